@@ -1,0 +1,38 @@
+# Helpers that give every target of ours the same standard, warnings and include root.
+# Warnings are errors on our code only: third-party headers come in as SYSTEM includes.
+
+function(kelvora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                         -Woverloaded-virtual -Werror)
+endfunction()
+
+# kelvora_module(<target> DIR <folder> [DEPS <public deps>...] [PRIVATE_DEPS <private deps>...])
+# One library per folder; its sources are every .cpp in the folder (not recursive).
+function(kelvora_module target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${ARG_DIR}/*.h")
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${target} PRIVATE KELVORA_ASSET_DIR="${KELVORA_ASSET_DIR}")
+  kelvora_warnings(${target})
+endfunction()
+
+# kelvora_test(<name> DIR <folder> DEPS <libs>...)
+# One GoogleTest executable per tested folder; every .cpp in it is a test source.
+function(kelvora_test name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE KELVORA_ASSET_DIR="${KELVORA_ASSET_DIR}"
+                             KELVORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/data")
+  kelvora_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT
+                       "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+endfunction()

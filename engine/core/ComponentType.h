@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class FieldSource;
+class FieldReadContext;
+class ReferenceRemap;
+
+/// One authored field of a component type: how to read it from content and how to remap the
+/// object references it holds when a tree is copied.
+struct FieldInfo {
+    std::string name;
+    std::string expected; ///< what content must give, e.g. "a number", "a list of references"
+    std::function<bool(Component&, const FieldSource&, FieldReadContext&)> read;
+    std::function<void(Component&, const ReferenceRemap&)> remap; ///< empty when it holds no references
+};
+
+/// Immutable description of a component class: its name, its base, its authored fields and a
+/// factory (none for abstract classes). Built once per class on first use (like type info), so it
+/// is not mutable global state; which names content may use is decided per world by the registry.
+class ComponentType {
+public:
+    using Factory = std::unique_ptr<Component> (*)();
+
+    ComponentType(std::string name, const ComponentType* base, Factory factory)
+        : name_(std::move(name)), base_(base), factory_(factory) {}
+
+    const std::string& name() const { return name_; }
+    const ComponentType* base() const { return base_; }
+    bool isAbstract() const { return factory_ == nullptr; }
+    std::unique_ptr<Component> create() const;
+
+    /// Finds a field of this type or of one of its bases.
+    const FieldInfo* findField(std::string_view fieldName) const;
+    /// Fields of the bases first, then this type's, each in registration order.
+    void forEachField(const std::function<void(const FieldInfo&)>& fn) const;
+    /// True if this is `other` or derives from it.
+    bool isA(const ComponentType& other) const;
+
+    void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
+
+private:
+    std::string name_;
+    const ComponentType* base_;
+    Factory factory_;
+    std::vector<FieldInfo> fields_;
+};
+
+} // namespace engine

@@ -1,0 +1,529 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+namespace {
+
+/// Maps the objects and components of a copied tree to their copies.
+class TreeRemap final : public ReferenceRemap {
+public:
+    TreeRemap(const std::vector<std::pair<const GameObject*, GameObject*>>& objects,
+              const std::vector<std::pair<const Component*, Component*>>& components) {
+        objects_.insert(objects.begin(), objects.end());
+        components_.insert(components.begin(), components.end());
+    }
+    GameObject* mapObject(const GameObject* original) const override {
+        auto it = objects_.find(original);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+    Component* mapComponent(const Component* original) const override {
+        auto it = components_.find(original);
+        return it == components_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
+};
+
+/// Counts nesting of walks over the live list so it is compacted only when nobody iterates it.
+struct IterationGuard {
+    int& depth;
+    explicit IterationGuard(int& d) : depth(d) { ++depth; }
+    ~IterationGuard() { --depth; }
+};
+
+} // namespace
+
+World::World(const WorldDef& def) : random_(def.seed) {
+    sceneRoot_ = std::make_unique<GameObject>(*this, "<scene>");
+    sceneRoot_->activeInHierarchy_ = true;
+    libraryRoot_ = std::make_unique<GameObject>(*this, "<templates>");
+    libraryRoot_->activeSelf_ = false;
+    libraryRoot_->prototype_ = true;
+}
+
+World::~World() {
+    destroyEverything();
+    // Prototypes never ran: no lifecycle. Services go last, after every component that may use them.
+    libraryRoot_.reset();
+    scheduler_.clear();
+    services_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and copies
+
+GameObject& World::attachChild(std::unique_ptr<GameObject> child, GameObject& parent) {
+    GameObject& ref = *child;
+    child->parent_ = &parent;
+    const bool prototype = parent.prototype_;
+    child->forEachInHierarchy([prototype](GameObject& o) { o.prototype_ = prototype; });
+    parent.children_.push_back(std::move(child));
+    ref.transform_.dirty_ = false; // force the walk below
+    ref.transform_.markDirty();
+    return ref;
+}
+
+std::unique_ptr<GameObject> World::detachChild(GameObject& child) {
+    GameObject* parent = child.parent_;
+    assert(parent);
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &child; });
+    assert(it != siblings.end());
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    GameObject& parentObj = parent ? *parent : *sceneRoot_;
+    GameObject& obj = attachChild(std::make_unique<GameObject>(*this, std::move(name)), parentObj);
+    if (parentObj.activeInHierarchy_) activateSubtree(obj);
+    return obj;
+}
+
+GameObject& World::createPrototype(std::string name) {
+    return attachChild(std::make_unique<GameObject>(*this, std::move(name)), *libraryRoot_);
+}
+
+void World::destroyPrototype(GameObject& prototype) {
+    assert(prototype.prototype_ && "destroyPrototype is for template prototypes only");
+    detachChild(prototype).reset();
+}
+
+std::unique_ptr<GameObject> World::cloneTree(const GameObject& source,
+                                             std::vector<std::pair<const GameObject*, GameObject*>>& objects,
+                                             std::vector<std::pair<const Component*, Component*>>& components) {
+    auto copy = std::make_unique<GameObject>(*this, source.name_);
+    copy->layer_ = source.layer_;
+    copy->activeSelf_ = source.activeSelf_;
+    copy->transform_.localPosition_ = source.transform_.localPosition_;
+    copy->transform_.localRotation_ = source.transform_.localRotation_;
+    copy->transform_.localScale_ = source.transform_.localScale_;
+    objects.emplace_back(&source, copy.get());
+    for (const auto& c : source.components_) {
+        if (c->pendingDestroy_) continue;
+        std::unique_ptr<Component> cc = c->clone();
+        // A class without its own ENGINE_COMPONENT line would be copied as its base.
+        assert(cc && typeid(*cc) == typeid(*c) && "component class lacks ENGINE_COMPONENT");
+        cc->owner_ = copy.get();
+        components.emplace_back(c.get(), cc.get());
+        copy->components_.push_back(std::move(cc));
+    }
+    for (const auto& child : source.children_) {
+        if (child->pendingDestroy_) continue;
+        auto cchild = cloneTree(*child, objects, components);
+        cchild->parent_ = copy.get();
+        copy->children_.push_back(std::move(cchild));
+    }
+    return copy;
+}
+
+GameObject& World::cloneAndAttach(const GameObject& source, GameObject& parent) {
+    std::vector<std::pair<const GameObject*, GameObject*>> objects;
+    std::vector<std::pair<const Component*, Component*>> components;
+    auto copy = cloneTree(source, objects, components);
+    const TreeRemap remap(objects, components);
+    for (auto& [original, cc] : components) {
+        cc->componentType().forEachField([&](const FieldInfo& f) {
+            if (f.remap) f.remap(*cc, remap);
+        });
+    }
+    return attachChild(std::move(copy), parent);
+}
+
+GameObject& World::instantiate(const GameObject& source, GameObject* parent) {
+    GameObject& parentObj = parent ? *parent : *sceneRoot_;
+    GameObject& obj = cloneAndAttach(source, parentObj);
+    if (parentObj.activeInHierarchy_ && obj.activeSelf_) activateSubtree(obj);
+    return obj;
+}
+
+GameObject& World::instantiate(const GameObject& source, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    // The pose is set before the creation steps run, as they may read it.
+    GameObject& parentObj = parent ? *parent : *sceneRoot_;
+    GameObject& obj = cloneAndAttach(source, parentObj);
+    obj.transform_.setPositionAndRotation(position, rotation);
+    if (parentObj.activeInHierarchy_ && obj.activeSelf_) activateSubtree(obj);
+    return obj;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void World::enableComponent(Component& c) {
+    c.live_ = true;
+    c.liveSlot_ = std::int64_t(live_.size());
+    live_.push_back(&c);
+    if (!c.started_) pendingStart_.emplace_back(&c);
+    c.onEnable();
+}
+
+void World::disableComponent(Component& c) {
+    c.live_ = false;
+    if (c.liveSlot_ >= 0) live_[std::size_t(c.liveSlot_)] = nullptr;
+    c.liveSlot_ = -1;
+    c.onDisable();
+}
+
+void World::activateSubtree(GameObject& o) {
+    if (o.activeInHierarchy_ || o.prototype_) return;
+    o.activeInHierarchy_ = true;
+    // Index loops: steps may add components or children; those added to an active object ran their
+    // own steps already (onComponentAttached), and a step may deactivate this object again.
+    for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+        Component& c = *o.components_[i];
+        if (c.pendingDestroy_ || c.destroyed_) continue;
+        if (!c.created_) {
+            c.created_ = true;
+            c.onCreate();
+            if (!o.activeInHierarchy_) return;
+        }
+        if (c.enabled_ && !c.live_) enableComponent(c);
+    }
+    std::vector<Handle<GameObject>> kids;
+    kids.reserve(o.children_.size());
+    for (auto& k : o.children_) kids.emplace_back(k.get());
+    for (auto& k : kids) {
+        if (!o.activeInHierarchy_) return;
+        GameObject* kid = k.get();
+        if (kid && kid->parent_ == &o && kid->activeSelf_) activateSubtree(*kid);
+    }
+}
+
+void World::deactivateSubtree(GameObject& o) {
+    if (!o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        ++c.activationEpoch_; // drops its delayed calls for good
+        if (c.live_) disableComponent(c);
+        if (o.activeInHierarchy_) return; // a disable step re-activated it
+    }
+    std::vector<Handle<GameObject>> kids;
+    for (auto& k : o.children_) kids.emplace_back(k.get());
+    for (auto& k : kids)
+        if (GameObject* kid = k.get(); kid && kid->parent_ == &o) deactivateSubtree(*kid);
+}
+
+void World::setObjectActive(GameObject& o, bool active) {
+    if (o.activeSelf_ == active) return;
+    o.activeSelf_ = active;
+    if (o.prototype_ || !o.parent_ || !o.parent_->activeInHierarchy_) return;
+    if (active)
+        activateSubtree(o);
+    else
+        deactivateSubtree(o);
+}
+
+void World::onComponentAttached(Component& c) {
+    GameObject& o = *c.owner_;
+    if (o.prototype_ || !o.activeInHierarchy_) return;
+    c.created_ = true;
+    c.onCreate();
+    if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && !c.pendingDestroy_) enableComponent(c);
+}
+
+void World::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    if (!c.owner_ || !c.created_ || !c.owner_->activeInHierarchy_ || c.destroyed_) return;
+    if (enabled && !c.live_)
+        enableComponent(c);
+    else if (!enabled && c.live_)
+        disableComponent(c);
+}
+
+void World::reparent(GameObject& o, GameObject* newParent, bool keepWorldPose) {
+    GameObject& target = newParent ? *newParent : *sceneRoot_;
+    if (o.parent_ == &target) return;
+    if (target.transform_.isChildOf(o.transform_)) {
+        log_.error("cannot parent '" + o.name_ + "' under its own descendant '" + target.name_ + "'");
+        return;
+    }
+    if (o.prototype_ != target.prototype_) {
+        log_.error("cannot move '" + o.name_ + "' between the scene and the template library");
+        return;
+    }
+    const Vec3 pos = o.transform_.position();
+    const Quat rot = o.transform_.rotation();
+    const Vec3 scale = o.transform_.lossyScale();
+    auto owned = detachChild(o);
+    attachChild(std::move(owned), target);
+    if (keepWorldPose) {
+        o.transform_.setPositionAndRotation(pos, rot);
+        const Vec3 parentScale = target.transform_.lossyScale();
+        auto safeDiv = [](float a, float b) { return std::abs(b) < 1e-9f ? a : a / b; };
+        o.transform_.setLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
+                                    safeDiv(scale.z, parentScale.z)});
+    }
+    const bool shouldBeActive = target.activeInHierarchy_ && o.activeSelf_;
+    if (shouldBeActive && !o.activeInHierarchy_)
+        activateSubtree(o);
+    else if (!shouldBeActive && o.activeInHierarchy_)
+        deactivateSubtree(o);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::destroy(GameObject& o, float delay) {
+    if (o.prototype_) {
+        log_.error("destroy() called on template prototype '" + o.name_ + "'; prototypes live as long as the library");
+        return;
+    }
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({Handle<GameObject>(o), clock_.timePrecise() + double(delay)});
+        return;
+    }
+    if (o.pendingDestroy_) return;
+    o.pendingDestroy_ = true;
+    destroyQueue_.emplace_back(&o);
+}
+
+void World::destroy(Component& c) {
+    if (c.pendingDestroy_ || c.destroyed_ || !c.owner_) return;
+    c.pendingDestroy_ = true;
+    componentDestroyQueue_.emplace_back(&c);
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    ++c.activationEpoch_;
+    if (c.live_) disableComponent(c);
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroy();
+    GameObject& o = *c.owner_;
+    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::destroyObjectNow(GameObject& o) {
+    Handle<GameObject> self(o);
+    deactivateSubtree(o); // disable steps first, as for a deactivation
+    if (!self) return;
+    o.forEachInHierarchy([](GameObject& x) {
+        x.pendingDestroy_ = true;
+        for (std::size_t i = 0; i < x.components_.size(); ++i) {
+            Component& c = *x.components_[i];
+            ++c.activationEpoch_;
+            if (c.live_) x.world_->disableComponent(c); // re-enabled by a disable step of another
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.created_) c.onDestroy();
+        }
+    });
+    if (!self || !o.parent_) return;
+    detachChild(o).reset();
+}
+
+void World::processDestroys() {
+    const double now = clock_.timePrecise();
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (!it->object) {
+            it = delayedDestroys_.erase(it);
+        } else if (it->due <= now + 1e-9) {
+            destroy(*it->object);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Destruction steps may destroy more; loop until settled (bounded against runaway content).
+    for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& c : components)
+            if (Component* cp = c.get()) destroyComponentNow(*cp);
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : objects)
+            if (GameObject* o = h.get()) destroyObjectNow(*o);
+    }
+}
+
+void World::destroyEverything() {
+    ++iterating_;
+    while (!sceneRoot_->children_.empty()) {
+        GameObject& last = *sceneRoot_->children_.back();
+        destroyObjectNow(last);
+        if (!sceneRoot_->children_.empty() && sceneRoot_->children_.back().get() == &last)
+            detachChild(last).reset(); // a step kept it attached: free it anyway
+    }
+    --iterating_;
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    delayedDestroys_.clear();
+    pendingStart_.clear();
+    live_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::runFirstFrameSteps() {
+    for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& h : batch) {
+            Component* c = h.get();
+            if (!c || c->started_ || !c->live_) continue; // a disabled one is queued again on enable
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void World::runFixedSteps() {
+    IterationGuard guard(iterating_);
+    ++fixedStepCount_;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || !c->started_ || c->lastFixedStep_ == fixedStepCount_) continue;
+        c->lastFixedStep_ = fixedStepCount_;
+        c->onFixedUpdate();
+    }
+}
+
+void World::runUpdates(bool late) {
+    IterationGuard guard(iterating_);
+    const std::uint64_t frame = clock_.frameCount();
+    // Components that go live during this walk are appended; they have not started, so they wait.
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || !c->started_) continue;
+        std::uint64_t& last = late ? c->lastLateFrame_ : c->lastUpdateFrame_;
+        if (last == frame) continue; // re-enabled during the walk: once per frame
+        last = frame;
+        if (late)
+            c->onLateUpdate();
+        else
+            c->onUpdate();
+    }
+}
+
+void World::runSystems(FramePhase phase) {
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].phase == phase && systems_[i].run) {
+            auto run = systems_[i].run; // a system may remove itself
+            run();
+        }
+}
+
+void World::compactLiveList() {
+    if (iterating_ > 0) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        if (!live_[i]) continue;
+        live_[i]->liveSlot_ = std::int64_t(out);
+        live_[out++] = live_[i];
+    }
+    live_.resize(out);
+}
+
+void World::step(double realDelta) {
+    clock_.beginFrame(realDelta);
+    runFirstFrameSteps();
+    while (clock_.takeFixedStep()) {
+        clock_.setInFixedStep(true);
+        runFixedSteps();
+        runSystems(FramePhase::FixedStep);
+        clock_.setInFixedStep(false);
+    }
+    runSystems(FramePhase::Input);
+    runUpdates(false);
+    scheduler_.runDue(clock_);
+    runSystems(FramePhase::Tweens);
+    runSystems(FramePhase::Navigation);
+    runSystems(FramePhase::Animation);
+    runUpdates(true);
+    runSystems(FramePhase::PreRender);
+    runSystems(FramePhase::Render);
+    processDestroys();
+    compactLiveList();
+    std::erase_if(systems_, [](const System& s) { return !s.run; });
+}
+
+void World::notifyPause(bool paused) {
+    std::vector<Handle<Component>> targets;
+    sceneRoot_->forEachInHierarchy([&](GameObject& o) {
+        if (!o.activeInHierarchy_ || &o == sceneRoot_.get()) return;
+        for (auto& c : o.components_)
+            if (c->created_ && !c->destroyed_) targets.emplace_back(c.get());
+    });
+    for (auto& h : targets)
+        if (Component* c = h.get()) c->onPause(paused);
+}
+
+void World::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    std::vector<Handle<Component>> targets;
+    sceneRoot_->forEachInHierarchy([&](GameObject& o) {
+        if (!o.activeInHierarchy_ || &o == sceneRoot_.get()) return;
+        for (auto& c : o.components_)
+            if (c->created_ && !c->destroyed_) targets.emplace_back(c.get());
+    });
+    for (auto& h : targets)
+        if (Component* c = h.get()) c->onQuit();
+    destroyEverything();
+    scheduler_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and systems
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        const auto slash = nameOrPath.find('/');
+        const std::string_view top = nameOrPath.substr(0, slash);
+        for (auto& r : sceneRoot_->children_)
+            if (r->name_ == top && r->activeInHierarchy_)
+                if (GameObject* o = r->findChild(nameOrPath.substr(slash + 1)); o && o->activeInHierarchy_) return o;
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    std::function<bool(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy_) return false;
+        if (&o != sceneRoot_.get() && o.name_ == nameOrPath) {
+            found = &o;
+            return true;
+        }
+        for (auto& c : o.children_)
+            if (visit(*c)) return true;
+        return false;
+    };
+    visit(*sceneRoot_);
+    return found;
+}
+
+std::vector<GameObject*> World::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& r : sceneRoot_->children_) out.push_back(r.get());
+    return out;
+}
+
+SystemId World::addSystem(FramePhase phase, std::function<void()> run) {
+    const SystemId id{nextSystemId_++};
+    systems_.push_back({id, phase, std::move(run)});
+    return id;
+}
+
+void World::removeSystem(SystemId id) {
+    // Only cleared here: the list may be walked right now; step() drops cleared entries.
+    for (auto& s : systems_)
+        if (s.id.id == id.id) s.run = nullptr;
+}
+
+} // namespace engine
