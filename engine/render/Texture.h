@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+
+/// A 2D texture shared by reference (std::shared_ptr). It holds its pixels in CPU memory (so it can
+/// be made and changed without a GPU, e.g. a glyph atlas that grows); the renderer uploads it on
+/// first use and again after every change (`version()` tells). Render-target textures (a camera
+/// drawing into a texture) have no CPU pixels: `image()` is empty and the renderer owns their content.
+class Texture {
+public:
+    /// A texture from pixels.
+    static std::shared_ptr<Texture> fromImage(Image image, TextureFilter filter = TextureFilter::Linear);
+    /// A texture a camera renders into, of this size in pixels.
+    static std::shared_ptr<Texture> renderTarget(int width, int height, bool depth16 = true);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFilter filter() const { return filter_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    bool hasDepth() const { return depth_; }
+    const Image& image() const { return image_; }
+    /// Replaces the pixels (size may change); the renderer re-uploads before its next use.
+    void update(Image image);
+    std::uint64_t version() const { return version_; }
+
+    /// Renderer-owned GPU state; opaque to everyone else. Released with the texture.
+    std::shared_ptr<void> gpu;
+
+private:
+    Image image_;
+    int width_ = 0, height_ = 0;
+    TextureFilter filter_ = TextureFilter::Linear;
+    bool renderTarget_ = false;
+    bool depth_ = false;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace engine
