@@ -37,10 +37,10 @@ public:
     /// it is then reported as an error with `wanted` in the message.
     virtual void resolveObject(const FieldSource& at, const std::string& ref, const std::string& wanted,
                                std::function<bool(GameObject*)> assign) = 0;
-    /// Loads (or finds) a shared asset of a kind an engine module registered, e.g. "Material".
+    /// A shared asset of a kind an engine module registered (e.g. "Material"): `value` is either
+    /// a resource path (loaded once and shared) or an inline object (read for this field alone).
     /// Null after a `fail`.
-    virtual std::shared_ptr<void> resolveAsset(const FieldSource& at, const std::string& kind,
-                                               const std::string& path) = 0;
+    virtual std::shared_ptr<void> resolveAsset(const FieldSource& value, const std::string& kind) = 0;
 };
 
 template <class T, class Enable = void>
@@ -192,6 +192,30 @@ struct FieldCodec<Handle<T>> {
         } else {
             if (Component* mapped = r.mapComponent(current)) v = dynamic_cast<T*>(mapped);
         }
+    }
+};
+
+/// Names the asset kind of a shared asset type, so `std::shared_ptr<T>` fields can be authored:
+///     template <> struct AssetKind<Material> { static constexpr const char* name = "Material"; };
+/// The module that owns T registers a reader for that kind with the content library.
+template <class T>
+struct AssetKind;
+
+template <class T>
+    requires requires { AssetKind<T>::name; }
+struct FieldCodec<std::shared_ptr<T>> {
+    static std::string expected() {
+        return std::string("a path of a ") + AssetKind<T>::name + " asset or an inline object";
+    }
+    static bool read(const FieldSource& s, std::shared_ptr<T>& v, FieldReadContext& ctx) {
+        if (s.kind() == FieldSource::Kind::Null) {
+            v.reset();
+            return true;
+        }
+        std::shared_ptr<void> asset = ctx.resolveAsset(s, AssetKind<T>::name);
+        if (!asset) return false;
+        v = std::static_pointer_cast<T>(asset);
+        return true;
     }
 };
 

@@ -96,6 +96,8 @@ GameObject& World::createPrototype(std::string name) {
     return attachChild(std::make_unique<GameObject>(*this, std::move(name)), *libraryRoot_);
 }
 
+GameObject& World::clonePrototype(const GameObject& source) { return cloneAndAttach(source, *libraryRoot_); }
+
 void World::destroyPrototype(GameObject& prototype) {
     assert(prototype.prototype_ && "destroyPrototype is for template prototypes only");
     detachChild(prototype).reset();

@@ -81,6 +81,8 @@ public:
 
     /// A new top-level prototype: part of the template library, never active, never run.
     GameObject& createPrototype(std::string name);
+    /// A new top-level prototype copied from `source` (a template built on another one).
+    GameObject& clonePrototype(const GameObject& source);
     /// Frees a prototype tree at once (it never ran, so there is no lifecycle to honour).
     void destroyPrototype(GameObject& prototype);
 
