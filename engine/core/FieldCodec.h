@@ -171,7 +171,7 @@ struct FieldCodec<Handle<T>> {
         }
         if (!detail::expectKind(s, ctx, s.kind() == FieldSource::Kind::String, "a reference string")) return false;
         Handle<T>* target = &v; // the component outlives the load, so the field address is stable
-        const std::string wanted = std::is_same_v<T, GameObject> ? "an object" : "a component of the referenced type";
+        const std::string wanted = std::is_same_v<T, GameObject> ? "object" : "component of the referenced type";
         ctx.resolveObject(s, s.asString(), wanted, [target](GameObject* obj) {
             if constexpr (std::is_same_v<T, GameObject>) {
                 *target = obj;
