@@ -108,6 +108,14 @@ public:
     /// (empty) afterwards.
     void quit();
     bool isQuitting() const { return quitting_; }
+    /// Asks the frame loop that drives this world to stop after the current frame (the game's own
+    /// "exit", a bot that has played its levels). The loop then calls quit().
+    void requestStop(int exitCode = 0) {
+        stopRequested_ = true;
+        exitCode_ = exitCode;
+    }
+    bool stopRequested() const { return stopRequested_; }
+    int exitCode() const { return exitCode_; }
 
     SystemId addSystem(FramePhase phase, std::function<void()> run);
     void removeSystem(SystemId id);
@@ -176,6 +184,8 @@ private:
     std::uint64_t fixedStepCount_ = 0;
     int iterating_ = 0; // > 0 while walking live_: compaction waits
     bool quitting_ = false;
+    bool stopRequested_ = false;
+    int exitCode_ = 0;
 };
 
 } // namespace engine
