@@ -1,1 +1,72 @@
-int main() { return 0; }
+// Kelvora: command line, world set-up, the frame loop, the summary line.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessRunner.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+std::string assetRootFrom(const CommandLine& cl) {
+    if (!cl.assetRoot.empty()) return cl.assetRoot;
+    return KELVORA_ASSET_DIR;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kelvora: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine cl = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "kelvora: %s\n%s", cl.error.c_str(), CommandLine::usage().c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!cl.headless)
+        return fail("only headless runs are available in this build so far; run with --headless");
+
+    engine::World world(engine::WorldDef{cl.seed});
+    world.services().emplace<engine::Screen>();
+    auto& content = world.services().emplace<engine::ContentLibrary>(world, assetRootFrom(cl));
+    try {
+        const std::string prefsPath = cl.prefsPath.empty() ? engine::PreferenceStore::defaultPath() : cl.prefsPath;
+        world.services().emplace<engine::PreferenceStore>(prefsPath, world.log());
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot open the preference file: ") + e.what());
+    }
+
+    try {
+        content.loadScene(cl.scene);
+    } catch (const engine::ContentError& e) {
+        return fail(std::string("cannot start scene '") + cl.scene + "': " + e.what());
+    }
+
+    engine::RunLimits limits;
+    limits.fixedDelta = cl.fixedDt;
+    limits.maxFrames = cl.frames;
+    limits.maxGameSeconds = cl.seconds;
+    engine::RunSummary summary;
+    try {
+        summary = engine::HeadlessRunner(world).run(limits);
+    } catch (const std::exception& e) {
+        world.quit();
+        return fail(std::string("stopped by an error: ") + e.what());
+    }
+    world.quit();
+    std::printf("kelvora: %s\n", summary.line().c_str());
+    return world.exitCode();
+}

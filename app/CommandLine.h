@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The game's command line. Parsing never exits: errors come back in `error`.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::string scene = "Scenes/Main";
+    std::optional<double> fixedDt;
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    std::uint32_t seed = 12345;
+    bool seedGiven = false;
+    std::string prefsPath; ///< empty = the default location
+    std::string assetRoot; ///< empty = the built-in asset folder
+
+    std::string error; ///< non-empty when the arguments are not usable
+
+    static CommandLine parse(const std::vector<std::string>& args);
+    static std::string usage();
+};
