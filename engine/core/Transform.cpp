@@ -17,6 +17,7 @@ void Transform::markDirty() {
     // Invariant: a dirty transform has only dirty descendants, so the walk can stop early.
     if (dirty_) return;
     dirty_ = true;
+    ++poseVersion_; // a clean transform was read since its last change: count this one
     for (auto& c : owner_->children_) c->transform_.markDirty();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -54,6 +55,13 @@ public:
     void translate(const Vec3& offset, Space relativeTo = Space::Self);
     void rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
 
+    /// Changes whenever this transform's world pose (position, rotation or scale) may have changed
+    /// since it was last read: a change of its own local pose, of an ancestor's, or of its parent.
+    /// Lets caches of world poses (physics bodies) skip unchanged objects without comparing matrices.
+    /// Record it right after reading the world pose (position(), rotation() or the matrix): only a
+    /// change after such a read is guaranteed to bump it.
+    std::uint32_t poseVersion() const { return poseVersion_; }
+
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 transformPoint(const Vec3& local) const;
@@ -86,6 +94,7 @@ private:
     Vec3 localScale_{1, 1, 1};
 
     mutable bool dirty_ = true;
+    std::uint32_t poseVersion_ = 0;
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
 };
