@@ -180,6 +180,8 @@ struct BadContent {
     const char* expected; // a part of the message
 };
 
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.label; }
+
 class ContentLibraryErrors : public ContentLibraryTest, public ::testing::WithParamInterface<BadContent> {};
 
 TEST_P(ContentLibraryErrors, RefusesBadContentWithFileJsonPathAndWhatWasExpected) {
