@@ -89,6 +89,13 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return SQLITE_OK;
 }
 
+/// SQLite's integrity report spans lines; the log wants one line per event.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 /// Codes that mean the bytes of the file are not a usable database (as opposed to us not being
 /// allowed to read them, or the disk failing).
 bool meansDamage(int code) {
@@ -237,12 +244,14 @@ PreferenceDatabase::Attempt PreferenceDatabase::attemptOpen(const std::string& p
     if (rc != SQLITE_OK) return failed(rc, "cannot be opened");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Only read until the file is known to be ours, so a damaged file is moved aside as found:
+    // closing would otherwise checkpoint its write-ahead log into it and delete the log.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Only read until the file is known to be ours, so a damaged file is moved aside as found.
     std::string integrity;
     rc = queryText(db_, "PRAGMA integrity_check(1)", integrity);
     if (rc != SQLITE_OK) return failed(rc, meansDamage(rc) ? "is not a usable database" : "cannot be read");
-    if (integrity != "ok") return damaged("failed its integrity check (" + integrity + ")");
+    if (integrity != "ok") return damaged("failed its integrity check (" + oneLine(integrity) + ")");
 
     std::int64_t applicationId = 0, version = 0, objects = 0;
     std::string tableSql;
@@ -261,6 +270,8 @@ PreferenceDatabase::Attempt PreferenceDatabase::attemptOpen(const std::string& p
                            std::to_string(kSchemaVersion) + " is expected");
         if (tableSql != kCreateTable) return damaged("has an unexpected table layout");
     }
+
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // A committed write is in the write-ahead log before the call returns, so it survives the
     // process dying. NORMAL skips the fsync on every commit (WAL is synced at checkpoints instead):

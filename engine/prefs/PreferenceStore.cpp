@@ -27,8 +27,23 @@ std::string homeFolder() {
     return {};
 }
 
-/// Keys are quoted in log lines so empty names and names with spaces read unambiguously.
-std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+/// Keys are quoted in log lines so empty names and names with spaces read unambiguously; control
+/// bytes are escaped so a name can never split or forge a log line.
+std::string quoted(std::string_view key) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 } // namespace
 

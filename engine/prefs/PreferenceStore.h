@@ -21,7 +21,7 @@ public:
 ///
 /// - Every successful `set…` / `delete…` is its own committed transaction before the call returns;
 ///   a process that dies right after (crash, kill -9, the phone OS reclaiming the app) loses
-///   nothing it was told was written. See the .cpp for what a power cut may cost.
+///   nothing it was told was written. PreferenceDatabase.cpp says what a power cut may cost.
 /// - Reads come from a cache loaded at open and updated only after a write commits, so a read
 ///   always shows what is on disk. One store object owns its file: a second process writing the
 ///   same file behind its back is not seen until the next open.
