@@ -165,7 +165,13 @@ std::vector<std::shared_ptr<AudioClip>> AudioService::loadClipsInFolder(std::str
     namespace fs = std::filesystem;
     std::string prefix(folder);
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
-    const fs::path dir = fs::path(library_->assetRoot()) / prefix;
+    const fs::path relative(prefix);
+    const bool escapes = relative.is_absolute() ||
+                         std::any_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+    if (escapes)
+        throw ContentError("audio folder '" + std::string(folder) +
+                           "' is not valid: use a relative folder inside assets/ like \"Sounds/Effects\"");
+    const fs::path dir = fs::path(library_->assetRoot()) / relative;
     std::error_code ec;
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
