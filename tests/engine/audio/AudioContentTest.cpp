@@ -139,3 +139,40 @@ TEST_F(AudioContent, ATemplateAuthorsAnAudioSourceWithItsClip) {
     const std::string error = errorOf([&] { library->loadTemplate("Mute"); });
     EXPECT_NE(error.find("Sounds/Gone"), std::string::npos) << error;
 }
+
+TEST(AudioShippedSounds, EveryEffectAndMusicTheGameNamesDecodesAndIsHeard) {
+    World world;
+    auto& library = world.services().emplace<ContentLibrary>(world, KELVORA_ASSET_DIR);
+    AudioOptions options;
+    options.output = AudioOutput::Silent;
+    AudioService& audio = installAudio(world, &library, options);
+    struct Folder {
+        const char* path;
+        std::vector<std::string> names;
+        float minLength, maxLength;
+    };
+    const Folder folders[] = {
+        {"Sounds/Effects",
+         {"ArrowShot", "ButtonClick", "Coin", "EnemyDeath", "Explosion", "HeroDrop", "LevelUp", "LoseJingle", "MagicZap",
+          "Punch", "SwordHit", "Whoosh", "WinJingle"},
+         0.03f, 4.0f},
+        {"Sounds/Musics", {"Game", "Home"}, 15.0f, 30.0f},
+    };
+    for (const Folder& folder : folders) {
+        std::vector<std::string> names;
+        for (const auto& clip : audio.loadClipsInFolder(folder.path)) {
+            SCOPED_TRACE(clip->name());
+            names.push_back(clip->name());
+            EXPECT_EQ(clip->channels(), 1);
+            EXPECT_EQ(clip->sampleRate(), 22050);
+            EXPECT_GE(clip->length(), folder.minLength);
+            EXPECT_LE(clip->length(), folder.maxLength);
+            const auto peak = std::max_element(clip->samples().begin(), clip->samples().end(),
+                                               [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
+            EXPECT_GT(std::abs(*peak), 8000) << "audible";
+            EXPECT_LT(std::abs(*peak), 32767) << "not clipped";
+        }
+        for (const std::string& wanted : folder.names)
+            EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted << " is missing";
+    }
+}
