@@ -44,7 +44,7 @@ AudioService* AudioSource::serviceToSound(const char* action) {
 VoiceSettings AudioSource::settingsFor(float volumeScale, bool looping) const {
     VoiceSettings s;
     s.gain = std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
-    s.pitch = pitch;
+    s.pitch = std::clamp(pitch, 0.01f, 8.0f); // the mixers' range; 0 or less would never end
     s.loop = looping;
     s.spatial = spatial;
     s.minDistance = minDistance;
