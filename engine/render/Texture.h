@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -39,6 +40,13 @@ private:
     bool renderTarget_ = false;
     bool depth_ = false;
     std::uint64_t version_ = 1;
+};
+
+/// Textures are content too: fields of type std::shared_ptr<Texture> take the resource path of a
+/// PNG ("UI/Marker" is assets/UI/Marker.png).
+template <>
+struct AssetKind<Texture> {
+    static constexpr const char* name = "Texture";
 };
 
 } // namespace engine

@@ -1,0 +1,418 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlShaderSource.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+bool contextIsGles() { return !epoxy_is_desktop_gl(); }
+
+std::string describeContext() {
+    auto str = [](GLenum e) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(e));
+        return std::string(s ? s : "?");
+    };
+    return str(GL_VERSION) + " | " + str(GL_RENDERER);
+}
+
+/// Frustum planes (inward normals) of a view-projection matrix in GL clip space.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool sphereVisible(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+float maxAxisScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::length2(Vec3(m[0])), glm::length2(Vec3(m[1])), glm::length2(Vec3(m[2]))}));
+}
+
+Vec4 fogParams(const RenderSettings& s) {
+    if (!s.fog) return {0, 0, 0, 0};
+    const float mode = s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+    return {mode, s.fogStart, std::max(s.fogEnd, s.fogStart + 1e-3f), std::max(0.0f, s.fogDensity)};
+}
+
+Vec3 rgbTimes(const Color& c, float k) { return Vec3(c.r, c.g, c.b) * k; }
+
+} // namespace
+
+GlRenderer::GlRenderer(World& world, const RenderDef& def, std::shared_ptr<GlContextToken> token)
+    : world_(world), registry_(world.services().get<RenderRegistry>()), settings_(world.services().get<RenderSettings>()),
+      gles_(contextIsGles()), description_(describeContext()), resources_(std::move(token)),
+      meshProgram_("mesh", GlShaderSource::meshVertex, GlShaderSource::meshFragment, gles_),
+      skyProgram_("sky", GlShaderSource::skyVertex, GlShaderSource::skyFragment, gles_),
+      effectProgram_("effect", GlShaderSource::effectVertex, GlShaderSource::effectFragment, gles_), overlay_(gles_),
+      frame_(def.msaaSamples) {
+    glGenVertexArrays(1, &emptyVao_);
+    overlayList_.vertices.reserve(4096);
+    overlayList_.indices.reserve(6144);
+}
+
+GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
+
+void GlRenderer::renderFrame(const std::function<void(DrawList2D&, const Screen&)>& fillOverlay, RenderStats& stats) {
+    stats = RenderStats{};
+    const Screen* found = world_.services().find<Screen>();
+    const Screen screen = found ? *found : Screen{};
+    frame_.ensureSize(screen.width, screen.height);
+
+    if (!registry_.lights.empty()) {
+        const Light& sun = *registry_.lights.front();
+        sunDirection_ = sun.direction();
+        sunColor_ = rgbTimes(sun.color, sun.intensity);
+    } else {
+        sunDirection_ = glm::length2(settings_.sunDirection) > 0 ? glm::normalize(settings_.sunDirection) : Vec3(0, -1, 0);
+        sunColor_ = rgbTimes(settings_.sunColor, settings_.sunIntensity);
+    }
+
+    // Render-texture cameras first (their pictures may appear on screen this frame), then by depth;
+    // equal depths keep the order the cameras went live.
+    cameras_.assign(registry_.cameras.begin(), registry_.cameras.end());
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+
+    bool screenDrawn = false;
+    for (Camera* cam : cameras_) {
+        if (cam->targetTexture) {
+            Texture& target = *cam->targetTexture;
+            unsigned fbo = 0;
+            try {
+                fbo = resources_.renderTarget(target);
+            } catch (const std::exception& e) {
+                if (!warnedTarget_) world_.log().warning(std::string("camera target skipped: ") + e.what());
+                warnedTarget_ = true;
+                continue;
+            }
+            renderCamera(*cam, fbo, std::max(1, target.width()), std::max(1, target.height()), true, stats);
+        } else {
+            if (!screenDrawn) {
+                // Whatever the first camera's clear mode, the frame starts from a known state.
+                glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer());
+                glViewport(0, 0, frame_.width(), frame_.height());
+                glDepthMask(GL_TRUE);
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            renderCamera(*cam, frame_.drawFramebuffer(), frame_.width(), frame_.height(), false, stats);
+            screenDrawn = true;
+        }
+        ++stats.cameras;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer());
+    glViewport(0, 0, frame_.width(), frame_.height());
+    if (!screenDrawn) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    overlayList_.clear();
+    if (fillOverlay) fillOverlay(overlayList_, screen);
+    const int overlayCalls = overlay_.draw(overlayList_, frame_.width(), frame_.height(), resources_);
+    stats.overlayCommands = overlayCalls;
+    stats.drawCalls += overlayCalls;
+    frame_.resolve();
+}
+
+void GlRenderer::present() {
+    const Screen* screen = world_.services().find<Screen>();
+    frame_.present(screen ? screen->width : frame_.width(), screen ? screen->height : frame_.height());
+}
+
+void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, int height, bool flipY, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+
+    CameraFrame frame;
+    const Mat4 view = camera.viewMatrix();
+    Mat4 proj = glm::perspectiveLH_NO(radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), float(width) / float(height),
+                                      std::max(camera.nearClip, 1e-4f), std::max(camera.farClip, camera.nearClip * 1.001f + 1e-4f));
+    // Render textures are drawn upside down so that, like images, their first row is their top:
+    // uv (0, 0) is the top-left corner of every texture.
+    if (flipY) proj = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * proj;
+    frame.viewProj = proj * view;
+    frame.inverseSkyViewProj = glm::inverse(proj * Mat4(Mat3(view)));
+    frame.position = camera.transform().position();
+    frame.flipY = flipY;
+    frame.stamp = ++cameraStamp_;
+    boundMaterial_ = nullptr;
+
+    // Seen from the front our triangles run clockwise on screen; a flipped projection mirrors that.
+    glFrontFace(flipY ? GL_CCW : GL_CW);
+    glDisable(GL_SCISSOR_TEST);
+    clearFor(camera, frame, stats);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    collectMeshes(camera, frame, stats);
+
+    // Opaque: sorted by queue, program, material and mesh so state changes are few.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    meshProgram_.use();
+    setSceneUniforms(meshProgram_, frame);
+    for (const MeshItem& item : opaque_) drawMeshItem(item, frame, stats);
+
+    GlEffectBatch::CameraView cv;
+    cv.position = frame.position;
+    const Quat rot = camera.transform().rotation();
+    cv.right = rot * axis::right;
+    cv.up = rot * axis::up;
+    cv.forward = rot * axis::forward;
+    cv.cullingMask = camera.cullingMask;
+    effects_.build(registry_, settings_, cv);
+    effects_.upload();
+    stats.particles += effects_.particleCount();
+
+    // Shadows lie on the ground just drawn: blended, depth-tested, never writing depth.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (!effects_.shadows().empty()) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        effectProgram_.use();
+        setSceneUniforms(effectProgram_, frame);
+        for (const auto& d : effects_.shadows()) drawEffect(d, frame, stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Transparent meshes and effects, far to near.
+    blended_.clear();
+    for (std::size_t i = 0; i < blendedMeshes_.size(); ++i)
+        blended_.push_back({blendedMeshes_[i].distance, blendedMeshes_[i].material->renderQueue, true, i});
+    for (std::size_t i = 0; i < effects_.transparent().size(); ++i)
+        blended_.push_back({effects_.transparent()[i].distance, 0, false, i});
+    std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;
+    });
+    int currentProgram = 0; // 1 mesh, 2 effect
+    for (const BlendedItem& b : blended_) {
+        if (b.isMesh) {
+            if (currentProgram != 1) {
+                meshProgram_.use();
+                setSceneUniforms(meshProgram_, frame);
+                boundMaterial_ = nullptr;
+                currentProgram = 1;
+            }
+            drawMeshItem(blendedMeshes_[b.index], frame, stats);
+        } else {
+            if (currentProgram != 2) {
+                effectProgram_.use();
+                setSceneUniforms(effectProgram_, frame);
+                glDisable(GL_CULL_FACE);
+                glDepthMask(GL_FALSE);
+                currentProgram = 2;
+            }
+            drawEffect(effects_.transparent()[b.index], frame, stats);
+        }
+    }
+
+    if (!effects_.overlays().empty()) {
+        effectProgram_.use();
+        setSceneUniforms(effectProgram_, frame);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        for (const auto& d : effects_.overlays()) drawEffect(d, frame, stats);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::clearFor(const Camera& camera, const CameraFrame& frame, RenderStats& stats) {
+    glDepthMask(GL_TRUE);
+    const Color bg = camera.backgroundColor;
+    switch (camera.clearMode) {
+    case CameraClear::Sky:
+        if (settings_.skyMaterial && settings_.skyMaterial->shader == ShaderKind::Sky) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawSky(*settings_.skyMaterial, frame, stats);
+            return;
+        }
+        if (settings_.skyMaterial) {
+            const Color c = settings_.skyMaterial->color();
+            glClearColor(c.r, c.g, c.b, 1.0f);
+        } else {
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    case CameraClear::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); return;
+    case CameraClear::Nothing: return;
+    }
+}
+
+void GlRenderer::drawSky(const Material& sky, const CameraFrame& frame, RenderStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.use();
+    skyProgram_.set("u_inverseViewProj", frame.inverseSkyViewProj);
+    skyProgram_.set("u_zenith", sky.skyZenith.rgb());
+    skyProgram_.set("u_horizon", sky.skyHorizon.rgb());
+    skyProgram_.set("u_ground", sky.skyGround.rgb());
+    skyProgram_.set("u_exponent", sky.skyExponent);
+    skyProgram_.set("u_sunDir", sunDirection_);
+    skyProgram_.set("u_sunColor", sunColor_);
+    skyProgram_.set("u_sunGlow", sky.sunGlow);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::collectMeshes(const Camera& camera, const CameraFrame& frame, RenderStats& stats) {
+    opaque_.clear();
+    blendedMeshes_.clear();
+    const Frustum frustum(frame.viewProj);
+    for (const MeshRenderer* r : registry_.meshes) {
+        Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->indices.empty() || !camera.drawsLayer(r->gameObject().layer())) continue;
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.0f));
+        const float radius = mesh->boundsRadius() * maxAxisScale(model);
+        if (!frustum.sphereVisible(center, radius)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        const Material* m = r->material ? r->material.get() : &defaultMaterial_;
+        MeshItem item{r, mesh, m, model, glm::distance(frame.position, center) + r->sortingOffset,
+                      glm::determinant(Mat3(model)) < 0};
+        (m->blend == BlendMode::Opaque ? opaque_ : blendedMeshes_).push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
+        if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+        return a.mesh < b.mesh;
+    });
+}
+
+void GlRenderer::setSceneUniforms(GlProgram& program, const CameraFrame& frame) {
+    if (program.frameStamp == frame.stamp) return;
+    program.frameStamp = frame.stamp;
+    program.set("u_viewProj", frame.viewProj);
+    program.set("u_cameraPos", frame.position);
+    program.set("u_fogParams", fogParams(settings_));
+    program.set("u_fogColor", settings_.fogColor.rgb());
+    program.set("u_texture", 0);
+    if (&program == &meshProgram_) {
+        const float k = settings_.ambientIntensity;
+        program.set("u_sunDir", sunDirection_);
+        program.set("u_sunColor", sunColor_);
+        program.set("u_ambientSky", rgbTimes(settings_.ambientSky, k));
+        program.set("u_ambientEquator", rgbTimes(settings_.ambientEquator, k));
+        program.set("u_ambientGround", rgbTimes(settings_.ambientGround, k));
+        program.set("u_rimColor", settings_.rimColor.rgb());
+    }
+}
+
+void GlRenderer::applyBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+}
+
+void GlRenderer::setMaterialUniforms(const Material& m) {
+    meshProgram_.set("u_color", m.color());
+    meshProgram_.set("u_emission", m.emission.rgb());
+    meshProgram_.set("u_rim", m.shader == ShaderKind::Lit ? m.rimStrength : 0.0f);
+    meshProgram_.set("u_shininess", m.shininess);
+    meshProgram_.set("u_lit", m.shader == ShaderKind::Lit ? 1.0f : 0.0f);
+    meshProgram_.set("u_fogAmount", m.receiveFog ? 1.0f : 0.0f);
+    Texture* tex = m.texture.get();
+    const unsigned name = resources_.texture(tex);
+    meshProgram_.set("u_useTexture", name != resources_.whiteTexture() ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    applyBlend(m.blend);
+    glDepthMask(m.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::drawMeshItem(const MeshItem& item, const CameraFrame& frame, RenderStats& stats) {
+    if (boundMaterial_ != item.material) {
+        setMaterialUniforms(*item.material);
+        boundMaterial_ = item.material;
+    }
+    const GlResources::MeshBinding mesh = resources_.mesh(*item.mesh);
+    if (mesh.indexCount == 0) return;
+    meshProgram_.set("u_model", item.model);
+    meshProgram_.set("u_normalMatrix", glm::transpose(glm::inverse(Mat3(item.model))));
+    if (item.mirrored) glFrontFace(frame.flipY ? GL_CW : GL_CCW);
+    glBindVertexArray(mesh.vao); // uploads rebind VAOs, so no caching of the binding here
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (item.mirrored) glFrontFace(frame.flipY ? GL_CCW : GL_CW);
+    ++stats.drawCalls;
+    ++stats.meshesDrawn;
+}
+
+void GlRenderer::drawEffect(const GlEffectBatch::Draw& d, const CameraFrame& frame, RenderStats& stats) {
+    (void)frame;
+    applyBlend(d.blend);
+    if (d.depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    const unsigned name = resources_.texture(d.texture);
+    effectProgram_.set("u_useTexture", name != resources_.whiteTexture() ? 1.0f : 0.0f);
+    effectProgram_.set("u_additive", d.blend == BlendMode::Additive ? 1.0f : 0.0f);
+    effectProgram_.set("u_fogAmount", d.fog ? 1.0f : 0.0f);
+    effects_.draw(d, resources_);
+    glEnable(GL_DEPTH_TEST);
+    ++stats.drawCalls;
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Screen.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GlEffectBatch.h"
+#include "engine/render/GlFrameTarget.h"
+#include "engine/render/GlOverlay.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderService.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class MeshRenderer;
+class RenderRegistry;
+class RenderSettings;
+class World;
+
+/// The GL side of RenderService: owns every GL object the renderer made (programs, buffers, the
+/// frame target); destroyed while the context is current. Internal to the renderer.
+class GlRenderer {
+public:
+    GlRenderer(World& world, const RenderDef& def, std::shared_ptr<GlContextToken> token);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Draws every camera, then the overlay that `fillOverlay` builds, into the frame target.
+    void renderFrame(const std::function<void(DrawList2D&, const Screen&)>& fillOverlay, RenderStats& stats);
+    void present();
+    Image capture() const { return frame_.read(); }
+    const std::string& description() const { return description_; }
+
+private:
+    struct MeshItem {
+        const MeshRenderer* renderer;
+        Mesh* mesh;
+        const Material* material;
+        Mat4 model;
+        float distance;
+        bool mirrored;
+    };
+    struct CameraFrame {
+        Mat4 viewProj, inverseSkyViewProj;
+        Vec3 position;
+        bool flipY;
+        std::uint64_t stamp;
+    };
+    /// One entry of the back-to-front list: a transparent mesh or an effect run.
+    struct BlendedItem {
+        float distance;
+        int queue;
+        bool isMesh;
+        std::size_t index;
+    };
+
+    void renderCamera(Camera& camera, unsigned framebuffer, int width, int height, bool flipY, RenderStats& stats);
+    void clearFor(const Camera& camera, const CameraFrame& frame, RenderStats& stats);
+    void drawSky(const Material& sky, const CameraFrame& frame, RenderStats& stats);
+    void collectMeshes(const Camera& camera, const CameraFrame& frame, RenderStats& stats);
+    void setSceneUniforms(GlProgram& program, const CameraFrame& frame);
+    void setMaterialUniforms(const Material& material);
+    void drawMeshItem(const MeshItem& item, const CameraFrame& frame, RenderStats& stats);
+    void drawEffect(const GlEffectBatch::Draw& draw, const CameraFrame& frame, RenderStats& stats);
+    void applyBlend(BlendMode mode);
+
+    World& world_;
+    RenderRegistry& registry_;
+    RenderSettings& settings_;
+    bool gles_;
+    std::string description_;
+    GlResources resources_;
+    GlProgram meshProgram_, skyProgram_, effectProgram_;
+    GlEffectBatch effects_;
+    GlOverlay overlay_;
+    GlFrameTarget frame_;
+    unsigned emptyVao_ = 0;
+    Material defaultMaterial_;
+    DrawList2D overlayList_;
+
+    // Reused every frame so a steady scene allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<MeshItem> opaque_, blendedMeshes_;
+    std::vector<BlendedItem> blended_;
+    std::uint64_t cameraStamp_ = 0;
+    const Material* boundMaterial_ = nullptr;
+    bool warnedTarget_ = false;
+    // Sun of this frame: the first live Light, or the settings' sun.
+    Vec3 sunDirection_{0, -1, 0};
+    Vec3 sunColor_{1, 1, 1};
+};
+
+} // namespace engine

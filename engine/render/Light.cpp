@@ -1,0 +1,23 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+ENGINE_DEFINE_COMPONENT(Light, Component, "Light") {
+    fields.field("color", &Light::color).field("intensity", &Light::intensity);
+}
+
+Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+
+void Light::onEnable() {
+    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->lights, this);
+}
+
+void Light::onDisable() {
+    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->lights, this);
+}
+
+} // namespace engine

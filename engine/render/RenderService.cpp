@@ -1,0 +1,118 @@
+#include "engine/render/RenderService.h"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/GlResources.h"
+
+namespace engine {
+
+namespace {
+
+/// Refuses to start on a context that cannot run our shaders, with what to try instead.
+void checkContext() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version)
+        throw std::runtime_error("no OpenGL context is current; open a window first, or run with --headless");
+    const int v = epoxy_gl_version();
+    const bool desktop = epoxy_is_desktop_gl();
+    if ((desktop && v < 33) || (!desktop && v < 30))
+        throw std::runtime_error(std::string("OpenGL ") + version +
+                                 " is too old: the renderer needs desktop GL 3.3 or GLES 3.0; try --gles, "
+                                 "LIBGL_ALWAYS_SOFTWARE=1, or --headless");
+}
+
+} // namespace
+
+class RenderService::Impl {
+public:
+    Impl(World& w, const RenderDef& d) : world(w), def(d) {}
+
+    World& world;
+    RenderDef def;
+    std::shared_ptr<GlContextToken> token = std::make_shared<GlContextToken>();
+    std::unique_ptr<GlRenderer> gl;
+    std::string description;
+    RenderStats stats;
+    bool warnedNoGpu = false;
+
+    struct Slot {
+        std::uint64_t id;
+        OverlayProvider fn;
+    };
+    std::vector<Slot> providers;
+    std::uint64_t nextId = 1;
+    int providing = 0; // > 0 while providers run: removal only clears the slot
+
+    void fillOverlay(DrawList2D& list, const Screen& screen) {
+        ++providing;
+        const std::size_t count = providers.size(); // providers added meanwhile start next frame
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!providers[i].fn) continue;
+            OverlayProvider fn = providers[i].fn; // a provider may remove itself while it runs
+            fn(list, screen);
+        }
+        if (--providing == 0) std::erase_if(providers, [](const Slot& s) { return !s.fn; });
+    }
+};
+
+RenderService::RenderService(World& world, const RenderDef& def) : impl_(std::make_unique<Impl>(world, def)) {
+    checkContext();
+    impl_->gl = std::make_unique<GlRenderer>(world, def, impl_->token);
+    impl_->description = impl_->gl->description();
+}
+
+RenderService::~RenderService() { releaseGpu(); }
+
+OverlayId RenderService::addOverlayProvider(OverlayProvider provider) {
+    if (!provider) {
+        impl_->world.log().warning("RenderService: an empty overlay provider was not added");
+        return {};
+    }
+    const OverlayId id{impl_->nextId++};
+    impl_->providers.push_back({id.id, std::move(provider)});
+    return id;
+}
+
+bool RenderService::removeOverlayProvider(OverlayId id) {
+    for (auto& s : impl_->providers) {
+        if (s.id != id.id || !s.fn) continue;
+        s.fn = nullptr;
+        if (impl_->providing == 0) std::erase_if(impl_->providers, [](const Impl::Slot& x) { return !x.fn; });
+        return true;
+    }
+    return false;
+}
+
+void RenderService::render() {
+    if (!impl_->gl) {
+        if (!impl_->warnedNoGpu) impl_->world.log().warning("RenderService: the GL context was released; frames are not drawn");
+        impl_->warnedNoGpu = true;
+        return;
+    }
+    impl_->gl->renderFrame([this](DrawList2D& list, const Screen& screen) { impl_->fillOverlay(list, screen); }, impl_->stats);
+}
+
+void RenderService::present() {
+    if (impl_->gl) impl_->gl->present();
+}
+
+Image RenderService::captureFrame() { return impl_->gl ? impl_->gl->capture() : Image{}; }
+
+void RenderService::releaseGpu() {
+    if (!impl_->gl) return;
+    impl_->gl.reset();
+    impl_->token->alive = false;
+}
+
+bool RenderService::hasGpu() const { return impl_->gl != nullptr; }
+
+const RenderStats& RenderService::stats() const { return impl_->stats; }
+
+const std::string& RenderService::glDescription() const { return impl_->description; }
+
+} // namespace engine
