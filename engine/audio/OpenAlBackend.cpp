@@ -30,6 +30,7 @@ struct OpenAlBackend::State {
     ALCcontext* context = nullptr;
     bool loopback = false;
     bool perSourceDistanceModel = false;
+    bool spatializeControl = false;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     int sampleRate = 0;
     std::string description;
@@ -140,6 +141,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const Def& def, std::string& 
     // Sources get no velocity, so the Doppler shift would only ever be noise.
     alDopplerFactor(0.0f);
     s->perSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+    s->spatializeControl = alIsExtensionPresent("AL_SOFT_source_spatialize");
     if (s->perSourceDistanceModel)
         alEnable(AL_SOURCE_DISTANCE_MODEL);
     else
@@ -196,6 +198,8 @@ void OpenAlBackend::configure(int channel, const VoiceSettings& v) {
     alSourcef(source, AL_GAIN, std::max(0.0f, v.gain));
     alSourcef(source, AL_PITCH, std::clamp(v.pitch, kMinPitch, kMaxPitch));
     alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    // By default OpenAL leaves stereo clips unpositioned; a 3D voice is positioned whatever its clip.
+    if (s_->spatializeControl) alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, v.spatial ? AL_TRUE : AL_FALSE);
     if (!v.spatial) {
         // Glued to the listener and never faded: a plain 2D sound.
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);

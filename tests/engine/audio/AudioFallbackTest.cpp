@@ -16,6 +16,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+// These tests never want a real speaker: the default device is OpenAL's null driver, chosen before
+// any test touches OpenAL (it reads the driver list once per process).
+const bool kNullDriverChosen = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
+
 AudioSource& speaker(World& world, std::shared_ptr<AudioClip> clip) {
     auto& s = world.createObject("Speaker").addComponent<AudioSource>();
     s.playOnEnable = false;
@@ -104,8 +108,7 @@ TEST(AudioFallback, SourcesInAWorldWithoutAudioAreHarmlessAndWarnOnce) {
 }
 
 TEST(AudioFallback, TheDefaultDeviceOpensThroughTheNullDriverAndCannotBeRendered) {
-    // The test process has not touched OpenAL yet, so the driver choice still applies.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    ASSERT_TRUE(kNullDriverChosen);
     World world;
     AudioService& audio = installAudio(world);
     ASSERT_EQ(audio.output(), AudioOutput::Device) << audio.outputDescription();

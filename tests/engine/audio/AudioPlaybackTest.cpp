@@ -157,6 +157,20 @@ TEST_F(AudioPlayback, DistanceFadesA3dSourceByItsRolloffCurve) {
     }
 }
 
+TEST_F(AudioPlayback, AStereoClipOnA3dSourceIsPlacedAndFadedToo) {
+    AudioSource& s = source("Stereo", tone(440, 2.0f, 0.25f, kRate, 2));
+    s.spatial = true;
+    s.loop = true;
+    s.rolloff = AudioRolloff::Linear;
+    s.maxDistance = 10;
+    s.play();
+    s.transform().setPosition({5, 0, 0});
+    auto heard = frameThenRender();
+    EXPECT_GT(rms(heard, 1), 2 * rms(heard, 0)) << "placed on the right";
+    s.transform().setPosition({20, 0, 0});
+    EXPECT_LT(rms(frameThenRender()), kSilence) << "beyond the fade";
+}
+
 TEST_F(AudioPlayback, PanningFollowsTheListenersPositionAndTurn) {
     GameObject& ears = world.createObject("Camera");
     ears.addComponent<AudioListener>();
