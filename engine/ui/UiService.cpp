@@ -1,0 +1,319 @@
+#include "engine/ui/UiService.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+
+std::optional<PixelRect> intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
+    if (!a) return b;
+    const float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    const float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+    return PixelRect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// Rotation about Z and scale of the object's Transform, as a 2D matrix (y up, counter-clockwise).
+Mat3 rotationAndScale(const Transform& t, float extraScale) {
+    const Mat3 r = glm::mat3_cast(t.localRotation());
+    Mat3 m(1.0f);
+    m[0] = Vec3(r[0].x, r[0].y, 0);
+    m[1] = Vec3(r[1].x, r[1].y, 0);
+    const Vec3 s = t.localScale();
+    return m * scaling2D(Vec2(s.x, s.y) * extraScale);
+}
+
+PixelRect screenBounds(const Mat3& toScreen, const CanvasRect& r) {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (Vec2 corner : {r.min(), r.max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
+        const Vec2 p = applyPoint(toScreen, corner);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool insideRect(const Mat3& toScreen, const CanvasRect& rect, Vec2 p) {
+    const float det = glm::determinant(toScreen);
+    if (!(std::abs(det) > 1e-12f)) return false;
+    return rect.contains(applyPoint(glm::inverse(toScreen), p));
+}
+
+} // namespace
+
+struct UiService::WalkState {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    std::optional<PixelRect> clip;
+};
+
+UiService::UiService(World& world) : world_(world) {}
+
+UiService::~UiService() {
+    if (renderer_) renderer_->removeOverlayProvider(OverlayId{overlayId_});
+    if (input_) input_->removePointerHandler(*this);
+}
+
+void UiService::attachInput(InputService& input) {
+    if (input_) input_->removePointerHandler(*this);
+    input_ = &input;
+    input.addPointerHandler(*this);
+}
+
+void UiService::attachRenderer(RenderService& renderer) {
+    if (renderer_) renderer_->removeOverlayProvider(OverlayId{overlayId_});
+    renderer_ = &renderer;
+    overlayId_ = renderer.addOverlayProvider([this](DrawList2D& list, const Screen&) { buildDrawList(list); }).id;
+}
+
+void UiService::addCanvas(Canvas& canvas) {
+    for (const auto& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UiService::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Handle<Canvas>& c) { return !c.alive() || c.get() == &canvas; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void UiService::updateLayout() {
+    screen_ = world_.services().find<Screen>() ? *world_.services().find<Screen>() : Screen{};
+    std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c.alive(); });
+    std::vector<Canvas*> roots;
+    for (const auto& h : canvases_) {
+        Canvas* c = h.get();
+        if (!c->isActiveAndEnabled()) continue;
+        bool nested = false; // a canvas inside another is drawn as part of the outer one
+        for (GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+            if (Canvas* outer = p->getComponent<Canvas>(); outer && outer->isActiveAndEnabled()) nested = true;
+        if (!nested) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->enableSequence() < b->enableSequence();
+    });
+    layers_.clear();
+    for (Canvas* c : roots) layoutCanvas(*c);
+}
+
+void UiService::layoutCanvas(Canvas& canvas) {
+    const Vec2 screenSize(float(screen_.width), float(screen_.height));
+    const CanvasScaler* scaler = canvas.getComponent<CanvasScaler>();
+    const float scale = scaler && scaler->enabled() ? scaler->scaleFor(screenSize) : 1.0f;
+    const Vec2 size = screenSize / scale;
+    canvas.applyFrame(scale, size);
+
+    passScale_ = scale;
+    passCanvasToScreen_ = Mat3(1.0f);
+    passCanvasToScreen_[0][0] = scale;
+    passCanvasToScreen_[1][1] = -scale;
+    passCanvasToScreen_[2] = Vec3(0, screenSize.y, 1);
+    const PixelRect& safe = screen_.safeArea;
+    passSafeArea_ = {safe.x / scale, (screenSize.y - safe.y - safe.height) / scale, safe.width / scale,
+                     safe.height / scale};
+
+    Layer layer;
+    layer.canvas = canvas;
+    visit(canvas.gameObject(), {0, 0, size.x, size.y}, Mat3(1.0f), WalkState{}, layer, true);
+    layers_.push_back(std::move(layer));
+}
+
+void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Mat3& parentToCanvas, WalkState state,
+                      Layer& layer, bool isRoot) {
+    const float realDelta = world_.clock().unscaledDeltaTime();
+    for (Selectable* s : object.getComponents<Selectable>())
+        if (s->isActiveAndEnabled()) s->updateVisuals(realDelta);
+
+    CanvasRect rect = parentRect;
+    Mat3 toCanvas = parentToCanvas;
+    if (RectTransform* rt = object.getComponent<RectTransform>()) {
+        if (isRoot) {
+            // The canvas covers the screen whatever its own fields say; its pivot stays its origin.
+            const Vec2 size = parentRect.size();
+            rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+            toCanvas = translation2D(rt->pivot * size);
+        } else {
+            if (SafeArea* sa = object.getComponent<SafeArea>(); sa && sa->isActiveAndEnabled())
+                SafeArea::fit(*rt, passSafeArea_, parentRect, parentToCanvas);
+            const auto placed = RectTransform::place(parentRect, rt->anchorMin, rt->anchorMax, rt->pivot,
+                                                     rt->anchoredPosition, rt->sizeDelta);
+            rect = placed.rect;
+            toCanvas = parentToCanvas * translation2D(placed.pivotPosition) *
+                       rotationAndScale(object.transform(), rt->interactionScale());
+        }
+        rt->applyLayout(rect, toCanvas, passCanvasToScreen_);
+    }
+    const Mat3 toScreen = passCanvasToScreen_ * toCanvas;
+
+    for (CanvasGroup* g : object.getComponents<CanvasGroup>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+    }
+    for (Graphic* g : object.getComponents<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        g->setCanvasScale(passScale_);
+        layer.items.push_back({Handle<Graphic>(g), rect, toScreen, state.alpha, state.clip, state.blocksRaycasts});
+    }
+    for (Slider* s : object.getComponents<Slider>())
+        if (s->isActiveAndEnabled()) s->applyVisuals();
+    for (LayoutGroup* group : object.getComponents<LayoutGroup>()) {
+        if (!group->isActiveAndEnabled()) continue;
+        std::vector<RectTransform*> children;
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+            GameObject& child = object.child(i);
+            if (!child.activeInHierarchy()) continue;
+            if (auto* crt = child.getComponent<RectTransform>()) children.push_back(crt);
+        }
+        group->arrange(rect, children);
+        break; // one group arranges the children
+    }
+    if (RectMask* mask = object.getComponent<RectMask>(); mask && mask->isActiveAndEnabled())
+        state.clip = intersect(state.clip, screenBounds(toScreen, rect));
+
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        GameObject& child = object.child(i);
+        if (child.activeInHierarchy()) visit(child, rect, toCanvas, state, layer, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void UiService::buildDrawList(DrawList2D& out) {
+    struct Ready {
+        Graphic* graphic;
+        const Item* item;
+        PaintContext ctx;
+    };
+    std::vector<Ready> ready;
+    for (const Layer& layer : layers_)
+        for (const Item& item : layer.items) {
+            Graphic* g = item.graphic.get();
+            if (!g || !g->isActiveAndEnabled() || item.alpha <= 0.0f) continue;
+            Color tint = g->stateTint();
+            tint.a *= item.alpha;
+            if (tint.a <= 0.0f) continue;
+            ready.push_back({g, &item, PaintContext{*this, item.rect, g->canvasScale(), tint}});
+        }
+    // Glyphs first, so every atlas has its final size before texture coordinates are taken.
+    std::vector<Font*> fonts;
+    for (Ready& r : ready) {
+        r.graphic->prepare(r.ctx);
+        if (auto* text = dynamic_cast<Text*>(r.graphic))
+            if (auto f = text->resolvedFont(); f && std::find(fonts.begin(), fonts.end(), f.get()) == fonts.end())
+                fonts.push_back(f.get());
+    }
+    for (Font* f : fonts) f->flush();
+
+    GraphicMesh mesh;
+    for (const Ready& r : ready) {
+        mesh.clear();
+        r.graphic->populate(mesh, r.ctx);
+        if (mesh.indices.empty()) continue;
+        for (Vertex2D& v : mesh.vertices) v.position = applyPoint(r.item->toScreen, v.position);
+        out.addTriangles(mesh.vertices, mesh.indices, mesh.texture, r.item->clip);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presses
+
+Graphic* UiService::raycast(Vec2 p) const {
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer)
+        for (auto item = layer->items.rbegin(); item != layer->items.rend(); ++item) {
+            Graphic* g = item->graphic.get();
+            if (!g || !g->raycastTarget || !item->blocksRaycasts || !g->isActiveAndEnabled()) continue;
+            if (item->clip && !item->clip->contains(p)) continue;
+            if (insideRect(item->toScreen, item->rect, p)) return g;
+        }
+    return nullptr;
+}
+
+Selectable* UiService::owningSelectable(const Graphic& graphic) const {
+    for (const GameObject* o = &graphic.gameObject(); o; o = o->parent()) {
+        for (Selectable* s : o->getComponents<Selectable>())
+            if (s->isActiveAndEnabled()) return s;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+Selectable* UiService::selectableAt(Vec2 p) const {
+    Graphic* g = raycast(p);
+    Selectable* s = g ? owningSelectable(*g) : nullptr;
+    return s && s->isInteractable() ? s : nullptr;
+}
+
+bool UiService::isOver(const Selectable& widget, Vec2 p) const {
+    Graphic* g = raycast(p);
+    return g && owningSelectable(*g) == &widget;
+}
+
+bool UiService::pointerDown(Vec2 p) {
+    Selectable* s = selectableAt(p);
+    if (!s) return false;
+    pressed_ = s;
+    s->pointerDown(p);
+    return true;
+}
+
+void UiService::pointerMove(Vec2 p) {
+    if (Selectable* s = pressed_.get()) s->pointerDrag(p, isOver(*s, p));
+}
+
+void UiService::pointerUp(Vec2 p, bool cancelled) {
+    Selectable* s = pressed_.get();
+    pressed_.reset();
+    if (s) s->pointerUp(p, isOver(*s, p), cancelled);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared resources
+
+std::vector<std::string> UiService::builtinFontFiles(BuiltinFont which) {
+    static const std::string display = "/usr/share/fonts/opentype/cherrybomb/CherryBomb-Regular.otf";
+    static const std::string bold = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
+    static const std::string regular = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+    switch (which) {
+    case BuiltinFont::Display: return {display, bold};
+    case BuiltinFont::Text: return {bold, regular};
+    case BuiltinFont::TextRegular: return {regular, bold};
+    }
+    return {bold};
+}
+
+std::shared_ptr<Font> UiService::builtinFont(BuiltinFont which) {
+    auto& slot = fonts_[which];
+    if (!slot) slot = Font::open(builtinFontFiles(which), world_.log());
+    return slot;
+}
+
+std::shared_ptr<Sprite> UiService::cachedSprite(const std::string& key,
+                                                const std::function<std::shared_ptr<Sprite>()>& make) {
+    auto& slot = sprites_[key];
+    if (!slot) slot = make();
+    return slot;
+}
+
+} // namespace engine::ui
