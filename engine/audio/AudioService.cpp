@@ -1,9 +1,7 @@
 #include "engine/audio/AudioService.h"
 
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
-#include <map>
 
 #include "engine/assets/ContentLibrary.h"
 #include "engine/audio/AudioBackend.h"
