@@ -1,0 +1,677 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+
+/// Kinematic bodies read their target pose from here at each step; Bullet derives their velocity
+/// from the change, which is what lets them push dynamic bodies instead of passing through them.
+class TargetMotionState final : public btMotionState {
+public:
+    void getWorldTransform(btTransform& pose) const override { pose = target; }
+    void setWorldTransform(const btTransform&) override {}
+    btTransform target = btTransform::getIdentity();
+};
+
+/// Broadphase filter. Filter group = the object's layer bit, filter mask = the layers it collides
+/// with. Pairs without a dynamic body are dropped outright (static and kinematic objects never
+/// react to each other), which keeps a map full of static colliders free of useless pairs.
+class LayerPairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject()) return false;
+        return (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+               (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+    }
+};
+
+/// A kinematic body that jumps further than this within one step is teleported rather than swept,
+/// so a unit placed at its spawn point does not fling whatever stands there.
+constexpr float kTeleportDistance = 2.0f;
+/// Bodies never get a mass below this (a zero mass would make Bullet treat them as static).
+constexpr float kMinimumMass = 1e-4f;
+
+/// Bullet damps by v *= (1 - d)^dt; the engine's drag means v *= 1 / (1 + dt * drag) per fixed step.
+float dampingFor(float drag) {
+    if (!(drag > 0.0f)) return 0.0f;
+    const double dt = Clock::kFixedStep;
+    return float(1.0 - std::pow(1.0 + dt * double(drag), -1.0 / dt));
+}
+
+bool isInSubtree(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+int hierarchyDepth(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* o = object.parent(); o; o = o->parent()) ++depth;
+    return depth;
+}
+
+template <class Proxy>
+void eraseSlot(std::vector<std::unique_ptr<Proxy>>& list, Proxy& proxy) {
+    const std::size_t slot = proxy.slot;
+    if (slot != list.size() - 1) {
+        list[slot] = std::move(list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+}
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kTolerance = 1e-6f;
+    return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < kTolerance;
+}
+
+} // namespace
+
+ColliderProxy::~ColliderProxy() = default;
+BodyProxy::~BodyProxy() = default;
+JointProxy::~JointProxy() = default;
+
+struct PhysicsScene::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerPairFilter filter;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Setup
+
+PhysicsScene::PhysicsScene(World& world) : world_(world), bullet_(std::make_unique<Bullet>()) {
+    dynamics_ = &bullet_->world;
+    dynamics_->getPairCache()->setOverlapFilterCallback(&bullet_->filter);
+    dynamics_->setGravity(toBt(gravity_));
+    // Objects that move are re-bounded when they move (sync); no need to touch every AABB each step.
+    dynamics_->setForceUpdateAllAabbs(false);
+    collides_.fill(kAllLayers);
+    layerConnection_ = world_.layerChanged.connect([this](GameObject& object) { onLayerChanged(object); });
+}
+
+PhysicsScene::~PhysicsScene() {
+    world_.layerChanged.disconnect(layerConnection_);
+    // Components unregister when they stop, and the world stops them all before it frees its
+    // services; whatever is left is let go here so no component keeps a link into freed records.
+    while (!joints_.empty()) removeJoint(*joints_.back()->joint);
+    while (!colliders_.empty()) removeCollider(*colliders_.back()->collider);
+    while (!bodies_.empty()) removeBody(*bodies_.back()->rigidbody);
+}
+
+void PhysicsScene::setGravity(const Vec3& gravity) {
+    gravity_ = gravity;
+    dynamics_->setGravity(toBt(gravity));
+    for (auto& body : bodies_) {
+        updateBodyMass(*body);
+        if (!body->kinematic) body->body->activate(true);
+    }
+}
+
+void PhysicsScene::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        world_.log().warning("physics: setLayersCollide(" + std::to_string(a) + ", " + std::to_string(b) +
+                             ") refused: layers are 0-31");
+        return;
+    }
+    if (layersCollide(a, b) == collide) return;
+    if (collide) {
+        collides_[std::size_t(a)] |= layerBit(b);
+        collides_[std::size_t(b)] |= layerBit(a);
+    } else {
+        collides_[std::size_t(a)] &= ~layerBit(b);
+        collides_[std::size_t(b)] &= ~layerBit(a);
+    }
+    refilterAll();
+}
+
+bool PhysicsScene::layersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (collides_[std::size_t(a)] & layerBit(b)) != 0;
+}
+
+LayerMask PhysicsScene::collisionMask(int layer) const {
+    return layer >= 0 && layer < kLayerCount ? collides_[std::size_t(layer)] : LayerMask(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsScene::addCollider(Collider& collider) {
+    if (collider.proxy_) return;
+    auto proxy = std::make_unique<ColliderProxy>();
+    proxy->scene = this;
+    proxy->collider = &collider;
+    proxy->slot = colliders_.size();
+    collider.proxy_.set(proxy.get());
+    colliders_.push_back(std::move(proxy)); // shaped and placed by the next sync
+}
+
+void PhysicsScene::removeCollider(Collider& collider) {
+    ColliderProxy* proxy = collider.proxy_.get();
+    if (!proxy) return;
+    detachCollider(*proxy);
+    collider.proxy_.set(nullptr);
+    eraseSlot(colliders_, *proxy);
+}
+
+void PhysicsScene::addBody(Rigidbody& rigidbody) {
+    if (rigidbody.proxy_) return;
+    auto proxy = std::make_unique<BodyProxy>();
+    BodyProxy& b = *proxy;
+    b.scene = this;
+    b.rigidbody = &rigidbody;
+    b.slot = bodies_.size();
+    b.compound = std::make_unique<btCompoundShape>();
+    b.motion = std::make_unique<TargetMotionState>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b.compound.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyObject);
+    // Gravity is set per body (useGravity); the world must not overwrite it.
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+
+    Transform& t = rigidbody.transform();
+    const btTransform pose = toBt(t.position(), t.rotation());
+    b.poseVersion = t.poseVersion();
+    b.poseKnown = true;
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    static_cast<TargetMotionState&>(*b.motion).target = pose;
+
+    rigidbody.proxy_.set(&b);
+    bodies_.push_back(std::move(proxy));
+    syncBodySettings(b); // adds it to the world
+    if (!b.kinematic) {
+        b.body->setLinearVelocity(toBt(rigidbody.pendingVelocity_) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(toBt(rigidbody.pendingAngularVelocity_) * b.body->getAngularFactor());
+    }
+    markSubtreeForBinding(rigidbody.gameObject());
+}
+
+void PhysicsScene::removeBody(Rigidbody& rigidbody) {
+    BodyProxy* proxy = rigidbody.proxy_.get();
+    if (!proxy) return;
+    BodyProxy& b = *proxy;
+    for (JointProxy* joint : std::vector<JointProxy*>(b.joints)) breakJoint(*joint);
+    for (ColliderProxy* collider : std::vector<ColliderProxy*>(b.colliders)) {
+        detachCollider(*collider);
+        collider->needsBind = true; // to an ancestor's body, or static, at the next sync
+    }
+    removeBodyFromWorld(b);
+    // A body that comes back starts at rest.
+    rigidbody.pendingVelocity_ = Vec3(0.0f);
+    rigidbody.pendingAngularVelocity_ = Vec3(0.0f);
+    rigidbody.proxy_.set(nullptr);
+    eraseSlot(bodies_, b);
+}
+
+void PhysicsScene::addJoint(CharacterJoint& joint) {
+    if (joint.proxy_) return;
+    auto proxy = std::make_unique<JointProxy>();
+    proxy->scene = this;
+    proxy->joint = &joint;
+    proxy->slot = joints_.size();
+    joint.proxy_.set(proxy.get());
+    joints_.push_back(std::move(proxy)); // made by the next sync, once its bodies are live
+}
+
+void PhysicsScene::removeJoint(CharacterJoint& joint) {
+    JointProxy* proxy = joint.proxy_.get();
+    if (!proxy) return;
+    breakJoint(*proxy);
+    joint.proxy_.set(nullptr);
+    eraseSlot(joints_, *proxy);
+}
+
+void PhysicsScene::markSubtreeForBinding(GameObject& root) {
+    for (auto& c : colliders_)
+        if (isInSubtree(c->collider->gameObject(), root)) c->needsBind = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filters
+
+void PhysicsScene::addBodyToWorld(BodyProxy& b) {
+    const int layer = b.rigidbody->gameObject().layer();
+    dynamics_->addRigidBody(b.body.get(), int(layerBit(layer)), int(collides_[std::size_t(layer)]));
+    b.inWorld = true;
+    b.filterLayer = layer;
+}
+
+void PhysicsScene::removeBodyFromWorld(BodyProxy& b) {
+    if (!b.inWorld) return;
+    dynamics_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsScene::addStandaloneToWorld(ColliderProxy& p) {
+    const int layer = p.collider->gameObject().layer();
+    // Triggers only answer queries, which do their own filtering: they never form pairs.
+    const int mask = p.builtTrigger ? 0 : int(collides_[std::size_t(layer)]);
+    dynamics_->addCollisionObject(p.standalone.get(), int(layerBit(layer)), mask);
+    p.filterLayer = layer;
+}
+
+void PhysicsScene::onLayerChanged(GameObject& object) {
+    // Re-adding drops the object's existing pairs and finds new ones with the new filter at once.
+    for (auto& b : bodies_) {
+        if (!b->inWorld || &b->rigidbody->gameObject() != &object || b->filterLayer == object.layer()) continue;
+        removeBodyFromWorld(*b);
+        addBodyToWorld(*b);
+        if (!b->kinematic) b->body->activate(true);
+    }
+    for (auto& c : colliders_) {
+        if (!c->standalone || &c->collider->gameObject() != &object || c->filterLayer == object.layer()) continue;
+        dynamics_->removeCollisionObject(c->standalone.get());
+        addStandaloneToWorld(*c);
+    }
+}
+
+void PhysicsScene::refilterAll() {
+    for (auto& b : bodies_) {
+        if (!b->inWorld) continue;
+        removeBodyFromWorld(*b);
+        addBodyToWorld(*b);
+        if (!b->kinematic) b->body->activate(true);
+    }
+    for (auto& c : colliders_) {
+        if (!c->standalone) continue;
+        dynamics_->removeCollisionObject(c->standalone.get());
+        addStandaloneToWorld(*c);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies
+
+void PhysicsScene::updateBodyMass(BodyProxy& b) {
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        const float mass = std::max(b.mass, kMinimumMass);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.1f * mass); // a solid ball of radius 0.5
+        body.setMassProps(mass, inertia);
+    }
+    // setMassProps(0) marks the body static; it is kinematic or dynamic, never static.
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    // After setMassProps: Bullet stores gravity as a force (acceleration times mass).
+    body.setGravity(b.kinematic || !b.useGravity ? btVector3(0, 0, 0) : toBt(gravity_));
+
+    // Continuous collision for fast small bodies, so a flung limb does not tunnel through the ground.
+    float thinnest = 0.0f;
+    for (const ColliderProxy* c : b.colliders)
+        if (c->shape && c->shape->smallestExtent > 0.0f)
+            thinnest = thinnest > 0.0f ? std::min(thinnest, c->shape->smallestExtent) : c->shape->smallestExtent;
+    body.setCcdMotionThreshold(b.kinematic ? 0.0f : thinnest);
+    body.setCcdSweptSphereRadius(b.kinematic ? 0.0f : thinnest * 0.8f);
+}
+
+void PhysicsScene::syncBodySettings(BodyProxy& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    if (b.settingsKnown && rb.mass == b.mass && rb.drag == b.drag && rb.angularDrag == b.angularDrag &&
+        rb.useGravity == b.useGravity && rb.isKinematic == b.kinematic && rb.constraints == b.constraints)
+        return;
+    if (!(rb.mass >= kMinimumMass) && rb.mass != b.mass)
+        world_.log().warning("physics: rigidbody on '" + rb.gameObject().hierarchyPath() + "' has mass " +
+                             std::to_string(rb.mass) + "; using " + std::to_string(kMinimumMass));
+    const bool kinematicChanged = !b.settingsKnown || rb.isKinematic != b.kinematic;
+    b.mass = rb.mass;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.useGravity = rb.useGravity;
+    b.kinematic = rb.isKinematic;
+    b.constraints = rb.constraints;
+    b.settingsKnown = true;
+
+    btRigidBody& body = *b.body;
+    // Switching between kinematic and dynamic changes which pairs the broadphase keeps: re-add.
+    if (kinematicChanged) removeBodyFromWorld(b);
+    updateBodyMass(b);
+    body.setDamping(dampingFor(b.drag), dampingFor(b.angularDrag));
+    using namespace RigidbodyConstraints;
+    const auto freeAxis = [&](std::uint32_t bit) { return (b.constraints & bit) ? 0.0f : 1.0f; };
+    body.setLinearFactor({freeAxis(FreezePositionX), freeAxis(FreezePositionY), freeAxis(FreezePositionZ)});
+    body.setAngularFactor({freeAxis(FreezeRotationX), freeAxis(FreezeRotationY), freeAxis(FreezeRotationZ)});
+
+    if (kinematicChanged) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        if (b.kinematic) {
+            static_cast<TargetMotionState&>(*b.motion).target = body.getWorldTransform();
+            body.setMotionState(b.motion.get());
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body.setMotionState(nullptr);
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0.0f);
+        }
+        for (JointProxy* joint : b.joints) syncJoint(*joint);
+    }
+    if (!b.inWorld) addBodyToWorld(b);
+    if (!b.kinematic) body.activate(true);
+}
+
+void PhysicsScene::syncBody(BodyProxy& b) {
+    syncBodySettings(b);
+    Transform& t = b.rigidbody->transform();
+    if (b.poseKnown && t.poseVersion() == b.poseVersion) return;
+    const btTransform pose = toBt(t.position(), t.rotation());
+    b.poseVersion = t.poseVersion();
+    b.poseKnown = true;
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+        static_cast<TargetMotionState&>(*b.motion).target = pose;
+        body.setWorldTransform(pose);
+        const bool jump = (pose.getOrigin() - body.getInterpolationWorldTransform().getOrigin()).length() > kTeleportDistance;
+        if (b.freshPose || jump) body.setInterpolationWorldTransform(pose);
+    } else {
+        // Moved by hand: teleport, keeping the velocity.
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+    }
+    if (b.inWorld) dynamics_->updateSingleAabb(&body);
+}
+
+void PhysicsScene::writeBackDynamicBodies() {
+    std::vector<std::pair<int, BodyProxy*>> moved;
+    for (auto& b : bodies_)
+        if (b->inWorld && !b->kinematic && b->body->isActive())
+            moved.emplace_back(hierarchyDepth(b->rigidbody->gameObject()), b.get());
+    // Parents first: writing a parent moves its children, so a child written before would drift.
+    std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : moved) {
+        const btTransform& pose = b->body->getWorldTransform();
+        b->rigidbody->transform().setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
+    }
+    // Only now that every pose is written: remember what each transform looks like, so the next
+    // sync does not take these writes for moves by hand.
+    for (auto& [depth, b] : moved) {
+        Transform& t = b->rigidbody->transform();
+        (void)t.position();
+        b->poseVersion = t.poseVersion();
+        for (ColliderProxy* c : b->colliders) {
+            Transform& ct = c->collider->transform();
+            (void)ct.position();
+            c->poseVersion = ct.poseVersion();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders
+
+BodyProxy* PhysicsScene::findOwner(const Collider& collider) const {
+    // Triggers and meshes stand alone; solid primitives join the nearest live body above them.
+    if (collider.isTrigger || collider.shape().kind == ColliderShape::Kind::Mesh) return nullptr;
+    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+        for (const auto& component : o->components())
+            if (const auto* rb = dynamic_cast<const Rigidbody*>(component.get()); rb && rb->proxy_)
+                return rb->proxy_.get();
+    return nullptr;
+}
+
+namespace {
+
+/// Pose of a collider's shape (its centre, the object's rotation) in world space.
+btTransform colliderPose(const Collider& collider, const ColliderShape& shape) {
+    const Transform& t = collider.transform();
+    return toBt(t.transformPoint(shape.center), t.rotation());
+}
+
+/// Pose of a collider's shape in the frame of its body's object (scale left out: the shape is
+/// built at the collider's own lossy scale).
+btTransform poseInBody(const Collider& collider, const ColliderShape& shape, const BodyProxy& body) {
+    const Transform& bt = body.rigidbody->transform();
+    const btTransform bodyPose = toBt(bt.position(), bt.rotation());
+    return bodyPose.inverse() * colliderPose(collider, shape);
+}
+
+int childIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (compound.getChildShape(i) == shape) return i;
+    return -1;
+}
+
+} // namespace
+
+void PhysicsScene::attachCollider(ColliderProxy& p, BodyProxy* owner) {
+    if (!p.shape) return;
+    btCollisionShape* shape = p.shape->shape.get();
+    shape->setUserPointer(&p);
+    if (owner) {
+        owner->compound->addChildShape(poseInBody(*p.collider, p.built, *owner), shape);
+        owner->colliders.push_back(&p);
+        p.body = owner;
+        updateBodyMass(*owner);
+        if (owner->inWorld) dynamics_->updateSingleAabb(owner->body.get());
+        if (!owner->kinematic) owner->body->activate(true);
+        return;
+    }
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(shape);
+    object->setUserPointer(&p);
+    object->setUserIndex(kStandaloneObject);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (p.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setWorldTransform(colliderPose(*p.collider, p.built));
+    // Static objects sleep, as Bullet's own static bodies do: the world then skips them each step.
+    object->setActivationState(ISLAND_SLEEPING);
+    p.standalone = std::move(object);
+    addStandaloneToWorld(p);
+}
+
+void PhysicsScene::detachCollider(ColliderProxy& p) {
+    if (BodyProxy* body = p.body) {
+        body->compound->removeChildShape(p.shape->shape.get());
+        std::erase(body->colliders, &p);
+        p.body = nullptr;
+        updateBodyMass(*body);
+        if (body->inWorld) dynamics_->updateSingleAabb(body->body.get());
+        if (!body->kinematic) body->body->activate(true);
+    }
+    if (p.standalone) {
+        dynamics_->removeCollisionObject(p.standalone.get());
+        p.standalone.reset();
+    }
+}
+
+void PhysicsScene::placeCollider(ColliderProxy& p) {
+    if (!p.shape) return;
+    if (BodyProxy* body = p.body) {
+        const btTransform local = poseInBody(*p.collider, p.built, *body);
+        const int index = childIndex(*body->compound, p.shape->shape.get());
+        if (index < 0 || sameTransform(body->compound->getChildTransform(index), local)) return;
+        body->compound->updateChildTransform(index, local, true);
+        updateBodyMass(*body);
+        if (body->inWorld) dynamics_->updateSingleAabb(body->body.get());
+        if (!body->kinematic) body->body->activate(true);
+    } else if (p.standalone) {
+        p.standalone->setWorldTransform(colliderPose(*p.collider, p.built));
+        dynamics_->updateSingleAabb(p.standalone.get());
+    }
+}
+
+void PhysicsScene::syncCollider(ColliderProxy& p) {
+    Collider& collider = *p.collider;
+    Transform& t = collider.transform();
+    const ColliderShape shape = collider.shape();
+    GameObject* parent = collider.gameObject().parent();
+    const bool moved = !p.poseKnown || t.poseVersion() != p.poseVersion;
+    const bool reshaped = !p.poseKnown || !(shape == p.built);
+    const bool rebind = p.needsBind || collider.isTrigger != p.builtTrigger || parent != p.boundParent;
+    if (!moved && !reshaped && !rebind) return;
+
+    (void)t.position(); // read the pose first: from here on a move bumps the version again
+    p.poseVersion = t.poseVersion();
+    p.poseKnown = true;
+    const Vec3 scale = t.lossyScale();
+    const bool rebuild = reshaped || scale != p.builtScale;
+    if (!rebuild && !rebind) {
+        placeCollider(p);
+        return;
+    }
+    BodyProxy* owner = findOwner(collider);
+    detachCollider(p);
+    if (rebuild) {
+        std::string problem;
+        p.shape = buildShape(shape, scale, problem);
+        if (!problem.empty() && problem != p.lastProblem)
+            world_.log().warning("physics: collider on '" + collider.gameObject().hierarchyPath() +
+                                 "' takes no part: " + problem);
+        p.lastProblem = problem;
+        p.built = shape;
+        p.builtScale = scale;
+    }
+    p.builtTrigger = collider.isTrigger;
+    p.boundParent = parent;
+    p.needsBind = false;
+    attachCollider(p, owner);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joints
+
+void PhysicsScene::breakJoint(JointProxy& j) {
+    if (j.constraint) {
+        dynamics_->removeConstraint(j.constraint.get());
+        j.constraint.reset();
+    }
+    if (j.bodyA) std::erase(j.bodyA->joints, &j);
+    if (j.bodyB) std::erase(j.bodyB->joints, &j);
+    j.bodyA = nullptr;
+    j.bodyB = nullptr;
+}
+
+namespace {
+
+/// Joint frame in the body's frame: x = twist axis, y = swing axis (made normal to x), z = x × y.
+btTransform jointFrame(const CharacterJoint& joint, const btTransform& bodyPose) {
+    const Transform& t = joint.transform();
+    const btVector3 worldAnchor = toBt(t.transformPoint(joint.anchor));
+    Vec3 x = glm::length2(joint.axis) > 1e-12f ? glm::normalize(joint.axis) : Vec3(1, 0, 0);
+    Vec3 y = joint.swingAxis - x * glm::dot(x, joint.swingAxis);
+    if (glm::length2(y) < 1e-12f) y = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) - x * x.y : Vec3(1, 0, 0) - x * x.x;
+    y = glm::normalize(y);
+    const Vec3 z = glm::cross(x, y);
+    // Axes are given in the object's frame; turn them into the world, then into the body's frame.
+    const Quat rotation = t.rotation();
+    const Vec3 wx = rotation * x, wy = rotation * y, wz = rotation * z;
+    const btMatrix3x3 worldBasis(wx.x, wy.x, wz.x, wx.y, wy.y, wz.y, wx.z, wy.z, wz.z);
+    return bodyPose.inverse() * btTransform(worldBasis, worldAnchor);
+}
+
+} // namespace
+
+void PhysicsScene::syncJoint(JointProxy& j) {
+    const CharacterJoint& joint = *j.joint;
+    BodyProxy* a = nullptr;
+    for (const auto& component : joint.gameObject().components())
+        if (const auto* rb = dynamic_cast<const Rigidbody*>(component.get()); rb && rb->proxy_) {
+            a = rb->proxy_.get();
+            break;
+        }
+    Rigidbody* connected = joint.connectedBody.get();
+    BodyProxy* b = connected ? connected->proxy_.get() : nullptr;
+    const bool ready = a && (!connected || b) && a != b;
+    const bool changed = connected != j.builtConnected || joint.anchor != j.builtAnchor || joint.axis != j.builtAxis ||
+                         joint.swingAxis != j.builtSwingAxis || joint.twistLimit != j.builtTwist ||
+                         joint.swing1Limit != j.builtSwing1 || joint.swing2Limit != j.builtSwing2 ||
+                         joint.enableCollision != j.builtCollision;
+    if (j.constraint && (!ready || changed || j.bodyA != a || j.bodyB != b)) breakJoint(j);
+    if (!a && !j.reportedMissingBody) {
+        world_.log().warning("physics: joint on '" + joint.gameObject().hierarchyPath() +
+                             "' has no live rigidbody on its object; it does nothing until it gets one");
+        j.reportedMissingBody = true;
+    }
+    if (!j.constraint && ready) {
+        const btTransform frameA = jointFrame(joint, a->body->getWorldTransform());
+        if (b) {
+            const btTransform frameB = b->body->getWorldTransform().inverse() * a->body->getWorldTransform() * frameA;
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
+        } else {
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
+        }
+        // Bullet's swing span 1 turns about the frame's z axis, span 2 about its y (the swing axis).
+        j.constraint->setLimit(radians(std::max(0.0f, joint.swing2Limit)), radians(std::max(0.0f, joint.swing1Limit)),
+                               radians(std::max(0.0f, joint.twistLimit)));
+        dynamics_->addConstraint(j.constraint.get(), !joint.enableCollision);
+        j.bodyA = a;
+        j.bodyB = b;
+        a->joints.push_back(&j);
+        if (b) b->joints.push_back(&j);
+        j.builtConnected = connected;
+        j.builtAnchor = joint.anchor;
+        j.builtAxis = joint.axis;
+        j.builtSwingAxis = joint.swingAxis;
+        j.builtTwist = joint.twistLimit;
+        j.builtSwing1 = joint.swing1Limit;
+        j.builtSwing2 = joint.swing2Limit;
+        j.builtCollision = joint.enableCollision;
+        if (!a->kinematic) a->body->activate(true);
+        if (b && !b->kinematic) b->body->activate(true);
+    }
+    if (j.constraint) {
+        // Between kinematic bodies a joint has nothing to do; keep it out of the solver.
+        const bool active = !a->kinematic || (b && !b->kinematic);
+        if (j.constraint->isEnabled() != active) j.constraint->setEnabled(active);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsScene::sync() {
+    for (auto& b : bodies_) syncBody(*b);
+    for (auto& c : colliders_) syncCollider(*c);
+    for (auto& j : joints_) syncJoint(*j);
+}
+
+void PhysicsScene::step(float seconds) {
+    sync();
+    if (seconds > 0.0f && std::isfinite(seconds)) {
+        // maxSubSteps 0: exactly one step of `seconds`, no interpolation; forces and impulses of
+        // this step are cleared afterwards.
+        dynamics_->stepSimulation(seconds, 0);
+        // Bullet bounds objects before it integrates them; bound the moved ones again so queries
+        // between steps see them where they now are.
+        dynamics_->updateAabbs();
+        writeBackDynamicBodies();
+    }
+    for (auto& b : bodies_) b->freshPose = false;
+    ++steps_;
+}
+
+} // namespace engine::detail

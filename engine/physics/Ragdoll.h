@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ForceMode.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+/// Switches every rigidbody under its object (the object itself included, inactive ones too) between
+/// kinematic (alive: the bodies follow the animated bones) and dynamic (dead: the bodies fall and
+/// pull on their joints), and pushes them all at once.
+///
+/// Content: {"type":"Ragdoll"} — the bodies are made kinematic when it is created unless
+/// "kinematicOnCreate" is false.
+class Ragdoll : public Component {
+    ENGINE_COMPONENT(Ragdoll)
+public:
+    bool kinematicOnCreate = true;
+
+    /// The rigidbodies under this object, hierarchy order.
+    std::vector<Rigidbody*> bodies() const;
+    /// Makes every body kinematic (true) or dynamic (false).
+    void setKinematic(bool kinematic);
+    /// True when every body is kinematic (also when there is none).
+    bool isKinematic() const;
+    /// Adds the same force to every body (see Rigidbody::addForce; kinematic bodies ignore it).
+    void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    /// Enables or disables the colliders on the bodies' objects (a ragdoll's limb colliders usually
+    /// stay off while its unit is alive).
+    void setCollidersEnabled(bool enabled);
+
+protected:
+    void onCreate() override;
+};
+
+} // namespace engine
