@@ -47,7 +47,7 @@ void GlyphAtlas::grow(int minHeight) {
     int h = image_.height;
     while (h < minHeight) h *= 2;
     h = std::min(h, maxHeight_);
-    Image bigger(image_.width, h, Color{1, 1, 1, 0});
+    engine::Image bigger(image_.width, h, Color{1, 1, 1, 0});
     std::memcpy(bigger.pixels.data(), image_.pixels.data(), image_.pixels.size());
     image_ = std::move(bigger);
     dirty_ = true;

@@ -27,7 +27,7 @@ public:
 
     int width() const { return image_.width; }
     int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    const engine::Image& image() const { return image_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     /// Hands changed pixels to the texture (one copy, only when something changed).
     void flush();
@@ -38,7 +38,7 @@ private:
     };
     void grow(int minHeight);
 
-    Image image_;
+    engine::Image image_;
     std::vector<Shelf> shelves_;
     int maxHeight_;
     std::shared_ptr<Texture> texture_;

@@ -11,7 +11,7 @@ std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, Ve
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::fromImage(Image image, Vec4 border) {
+std::shared_ptr<Sprite> Sprite::fromImage(engine::Image image, Vec4 border) {
     return fromTexture(Texture::fromImage(std::move(image)), border);
 }
 

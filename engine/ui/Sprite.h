@@ -32,7 +32,7 @@ struct Sprite {
 
     /// The whole texture as a sprite.
     static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, Vec4 border = {0, 0, 0, 0});
-    static std::shared_ptr<Sprite> fromImage(Image image, Vec4 border = {0, 0, 0, 0});
+    static std::shared_ptr<Sprite> fromImage(engine::Image image, Vec4 border = {0, 0, 0, 0});
 
     /// Region size in texture pixels.
     Vec2 size() const;

@@ -20,8 +20,8 @@ float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 
 } // namespace
 
-Image SpriteShapes::roundedRectImage(int width, int height, float radius, float thickness) {
-    Image img(std::max(1, width), std::max(1, height), Color::clear());
+engine::Image SpriteShapes::roundedRectImage(int width, int height, float radius, float thickness) {
+    engine::Image img(std::max(1, width), std::max(1, height), Color::clear());
     const Vec2 half(img.width * 0.5f, img.height * 0.5f);
     radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
     for (int y = 0; y < img.height; ++y)
@@ -35,8 +35,8 @@ Image SpriteShapes::roundedRectImage(int width, int height, float radius, float 
     return img;
 }
 
-Image SpriteShapes::radialGradientImage(int size, float falloff) {
-    Image img(std::max(2, size), std::max(2, size), Color::clear());
+engine::Image SpriteShapes::radialGradientImage(int size, float falloff) {
+    engine::Image img(std::max(2, size), std::max(2, size), Color::clear());
     const float r = img.width * 0.5f;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {

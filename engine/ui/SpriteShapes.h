@@ -21,8 +21,8 @@ public:
     static std::shared_ptr<Sprite> radialGradient(int size, float falloff = 2.0f);
 
     /// The pixels of the shapes above (white, coverage in alpha).
-    static Image roundedRectImage(int width, int height, float radius, float thickness);
-    static Image radialGradientImage(int size, float falloff);
+    static engine::Image roundedRectImage(int width, int height, float radius, float thickness);
+    static engine::Image radialGradientImage(int size, float falloff);
 };
 
 } // namespace engine::ui
