@@ -1,0 +1,84 @@
+#include "game/core/KVBehaviour.h"
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/ResourcesManager.h"
+#include "game/player/Cam.h"
+#include "game/player/Player.h"
+#include "kitbase/core/KVManager.h"
+
+namespace Kelvora {
+
+ENGINE_DEFINE_COMPONENT(KVBehaviour, engine::Component, "KVBehaviour") {}
+
+void KVBehaviour::setGame(Game* g) { GAME = g; }
+void KVBehaviour::setDataManager(DataManager* d) { DATAMANAGER = d; }
+void KVBehaviour::setResourcesManager(ResourcesManager* r) { RESOURCESMANAGER = r; }
+void KVBehaviour::setPlayer(Player* p) { PLAYER = p; }
+void KVBehaviour::setCam(Cam* c) { CAM = c; }
+
+void KVBehaviour::ResetSlots() {
+    GAME.reset();
+    DATAMANAGER.reset();
+    RESOURCESMANAGER.reset();
+    KVMANAGER.reset();
+    PLAYER.reset();
+    CAM.reset();
+}
+
+void KVBehaviour::onCreate() {
+    if (!KVMANAGER) KVMANAGER = Kitbase::KVManager::instance;
+}
+
+void KVBehaviour::onQuit() { isQuitting = true; }
+
+void KVBehaviour::onDestroy() {
+    if (!isQuitting) OnDestroyNotQuitting();
+}
+
+void KVBehaviour::Display() { gameObject().setActive(true); }
+
+void KVBehaviour::Hide() { gameObject().setActive(false); }
+
+engine::ScheduledCall KVBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
+    return invoke(delay, std::move(lambda), unscaleTIme);
+}
+
+engine::ScheduledCall KVBehaviour::InvokeCallbackRepeating(float delay, float repeatRate, std::function<void()> lambda,
+                                                           bool unscaleTIme) {
+    return invokeRepeating(delay, repeatRate, std::move(lambda), unscaleTIme);
+}
+
+namespace {
+bool debugLogsOn() {
+    const Kitbase::KVManager* root = KVBehaviour::kvManager();
+    return root && root->IsTestBuild();
+}
+} // namespace
+
+void KVBehaviour::DebugLog(std::string_view message) const {
+    if (debugLogsOn()) world().log().info(message);
+}
+
+void KVBehaviour::DebugLogWarning(std::string_view message) const {
+    if (debugLogsOn()) world().log().warning(message);
+}
+
+void KVBehaviour::DebugLogError(std::string_view message) const {
+    if (debugLogsOn()) world().log().error(message);
+}
+
+float KVBehaviour::ScreenScaleW() const {
+    const auto* screen = world().services().find<engine::Screen>();
+    return screen ? float(screen->width) / 1248.0f : 1.0f;
+}
+
+float KVBehaviour::ScreenScaleH() const {
+    const auto* screen = world().services().find<engine::Screen>();
+    return screen ? float(screen->height) / 2688.0f : 1.0f;
+}
+
+} // namespace Kelvora

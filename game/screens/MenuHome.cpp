@@ -1,0 +1,45 @@
+#include "game/screens/MenuHome.h"
+
+#include "engine/core/FieldCodec.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "kitbase/ads/AdsManager.h"
+#include "kitbase/core/KVManager.h"
+
+namespace Kelvora {
+
+ENGINE_DEFINE_COMPONENT(MenuHome, KVBehaviour, "MenuHome") {
+    fields.field("bPlay", &MenuHome::bPlay).field("tLevel", &MenuHome::tLevel);
+}
+
+void MenuHome::Display() {
+    KVBehaviour::Display();
+    if (auto* t = tLevel.get())
+        if (const DataManager* d = dataManager()) t->setText("LEVEL " + std::to_string(d->GetLevel()));
+}
+
+void MenuHome::onStart() {
+    if (auto* b = bPlay.get())
+        _playClick = b->onClick.connect([] {
+            auto play = [] {
+                if (Game* g = game()) {
+                    g->setState(Game::States::Playing);
+                    g->SetSkybox(false);
+                }
+            };
+            Kitbase::KVManager* root = kvManager();
+            if (Kitbase::AdsManager* ads = root ? root->adsManager.get() : nullptr)
+                ads->ShowInterstitial(play, -1.0f, false);
+            else
+                play();
+        });
+}
+
+void MenuHome::onDestroy() {
+    if (auto* b = bPlay.get()) b->onClick.disconnect(_playClick);
+    KVBehaviour::onDestroy();
+}
+
+} // namespace Kelvora

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "game/units/EntityDamageable.h"
+
+namespace engine {
+class Animator;
+class NavMeshAgent;
+class GameObject;
+} // namespace engine
+
+namespace Kelvora {
+
+class Step;
+
+/// Base of every unit that walks and fights: heroes, enemies and the boss. Adds the side, the
+/// walking speed given to its navigation agent, its animation controller, activation and stopping,
+/// the target-search hook, and stuns that stack.
+///
+/// Stuns: each Stun holds the unit until it expires; the unit is released when the last one still
+/// holding it expires. CancelStunCount(n) takes the n most recent holds off the count (0 or less:
+/// all of them) without releasing the unit; a cancelled hold's own expiry then does nothing. The
+/// count therefore never goes below 0, and every later stun releases the unit when it expires.
+class UnitCharacter : public EntityDamageable {
+    ENGINE_COMPONENT(UnitCharacter)
+public:
+    /// Raised by the boss when it dies, with the experience it gives; heroes listen to it.
+    static inline engine::Event<int> OnDieDarkHero;
+
+    bool isEnemy = false;
+    float speed = 1.0f;
+    bool isActive = false;
+
+    virtual void Activate();
+    virtual void Stop();
+    /// Chooses a target; empty here, each unit type fills it in.
+    virtual void SearchTarget(UnitCharacter* ignoredUnit);
+
+    /// Freezes the unit for `duration` seconds of game time (-1: until cancelled). `fx` is copied one
+    /// unit above the unit, as its child, and removed after `duration`.
+    void Stun(float duration, const engine::GameObject* fx);
+    void CancelStunCount(int value);
+    /// Called by a step when it takes this unit into its enemy list (enemies remember their step).
+    virtual void OnEnteredStep(Step&) {}
+    /// Holds currently keeping the unit frozen.
+    int stunsApplied() const { return int(_holds.size()); }
+
+    engine::NavMeshAgent* agent() const { return _agent.get(); }
+    engine::Animator* animator() const { return _animator.get(); }
+
+protected:
+    void onCreate() override;
+    void SetWalk(bool walk);
+    /// Agent speed, when the unit has an agent.
+    void SetAgentSpeed(float value);
+
+    engine::Handle<engine::NavMeshAgent> _agent;
+    engine::Handle<engine::Animator> _animator;
+
+private:
+    void ReleaseStun(std::uint64_t hold);
+    std::vector<std::uint64_t> _holds; // oldest first
+    std::uint64_t _nextHold = 1;
+};
+
+} // namespace Kelvora

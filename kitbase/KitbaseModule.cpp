@@ -1,0 +1,23 @@
+#include "kitbase/KitbaseModule.h"
+
+#include "engine/assets/ContentLibrary.h"
+#include "engine/core/World.h"
+#include "kitbase/ads/AdsManager.h"
+#include "kitbase/analytics/AnalyticsManager.h"
+#include "kitbase/core/KVConfig.h"
+#include "kitbase/core/KVManager.h"
+
+namespace Kelvora::Kitbase {
+
+void installKitbase(engine::World& world, engine::ContentLibrary& content) {
+    world.components().add<KVManager>();
+    world.components().add<AnalyticsManager>();
+    world.components().add<AdsManager>();
+    KVConfig::RegisterAssetKind(content);
+}
+
+engine::GameObject& bootKitbase(engine::World& world, engine::ContentLibrary& content) {
+    return world.instantiate(content.loadTemplate("Kitbase/KVManager"));
+}
+
+} // namespace Kelvora::Kitbase

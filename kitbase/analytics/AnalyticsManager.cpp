@@ -1,0 +1,82 @@
+#include "kitbase/analytics/AnalyticsManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "kitbase/core/KVManager.h"
+
+namespace Kelvora::Kitbase {
+
+ENGINE_DEFINE_COMPONENT(AnalyticsManager, BaseManager, "AnalyticsManager") {}
+
+namespace {
+
+std::string jsonString(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonValue(const AnalyticsManager::Value& v) {
+    if (auto i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (auto d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d)) return "null";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", *d);
+        return buf;
+    }
+    return jsonString(std::get<std::string>(v));
+}
+
+} // namespace
+
+void AnalyticsManager::onCreate() {
+    if (KVManager* root = KVMANAGER.get()) root->analyticsManager = this;
+    const auto* prefs = world().services().find<engine::PreferenceStore>();
+    if (prefs && prefs->path() != ":memory:") {
+        const auto folder = std::filesystem::path(prefs->path()).parent_path();
+        _filePath = (folder / "analytics.jsonl").string();
+    }
+}
+
+void AnalyticsManager::LogEvent(std::string_view name, const std::vector<Field>& fields) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", double(world().clock().unscaledTime()));
+    std::string line = std::string("{\"t\":") + time + ",\"event\":" + jsonString(name);
+    for (const auto& f : fields) line += "," + jsonString(f.key) + ":" + jsonValue(f.value);
+    line += "}";
+
+    _recent.push_back(line);
+    if (_recent.size() > 1000) _recent.erase(_recent.begin());
+    if (_filePath.empty()) return;
+    std::ofstream out(_filePath, std::ios::app);
+    out << line << '\n';
+    if (!out && !_warnedWriteFailure) {
+        _warnedWriteFailure = true; // once: analytics must never flood the log or stop the game
+        world().log().warning("[Analytics] cannot append to " + _filePath + "; events are kept in memory only");
+    }
+}
+
+} // namespace Kelvora::Kitbase

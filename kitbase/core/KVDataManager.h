@@ -1,0 +1,29 @@
+#pragma once
+
+namespace Kelvora::Kitbase {
+
+/// The framework's own persisted values: the player's sound, music and vibration switches (stored
+/// 1 on / 0 off under "SOUNDEFFECT", "SOUNDMUSIC", "VIBRATION", on when nothing is stored) and the
+/// counters of games started and won. Everything goes through ADataManager's naming rule.
+class KVDataManager {
+public:
+    static constexpr const char* SOUNDEFFECT = "SOUNDEFFECT";
+    static constexpr const char* SOUNDMUSIC = "SOUNDMUSIC";
+    static constexpr const char* VIBRATION = "VIBRATION";
+    static constexpr const char* GAMESSTARTED = "KVGAMESSTARTED";
+    static constexpr const char* GAMESWON = "KVGAMESWON";
+
+    bool GetSoundEffect() const;
+    bool GetSoundMusic() const;
+    bool GetVibration() const;
+    void ToggleSoundEffect();
+    void ToggleSoundMusic();
+    void ToggleVibration();
+
+    int GetGamesStarted() const;
+    int GetGamesWon() const;
+    void AddGameStarted();
+    void AddGameWon();
+};
+
+} // namespace Kelvora::Kitbase
