@@ -1,0 +1,71 @@
+#include "game/GameModule.h"
+
+#include "engine/anim/AnimationModule.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/MapCount.h"
+#include "game/core/ResourcesManager.h"
+#include "game/player/Cam.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/powers/Power.h"
+#include "game/screens/BHero.h"
+#include "game/screens/MenuGame.h"
+#include "game/screens/MenuHome.h"
+#include "game/screens/MenuLose.h"
+#include "game/screens/MenuWin.h"
+#include "game/screens/UIHero.h"
+#include "game/units/Enemy.h"
+#include "game/units/Hero.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
+#include "kitbase/KitbaseModule.h"
+
+namespace Kelvora {
+
+void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
+    auto& r = world.components();
+    r.add<Game>();
+    r.add<DataManager>();
+    r.add<ResourcesManager>();
+    r.add<Map>();
+    r.add<Step>();
+    r.add<Player>();
+    r.add<Character>();
+    r.add<Cam>();
+    r.add<Hero>();
+    r.add<Enemy>();
+    r.add<Power>();
+    r.add<UIHero>();
+    r.add<BHero>();
+    r.add<MenuGame>();
+    r.add<MenuHome>();
+    r.add<MenuWin>();
+    r.add<MenuLose>();
+    MapCount::RegisterAssetKind(content);
+}
+
+void installGameWorld(engine::World& world, engine::ContentLibrary& content, const GameWorldOptions& options) {
+    engine::installAudio(world, &content,
+                         engine::AudioOptions{options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device});
+    engine::installPhysics(world, &content);
+    engine::installNavigation(world);
+    engine::installTweens(world);
+    engine::installAnimation(world, &content);
+    engine::installRenderComponents(world, &content);
+    engine::installInput(world);
+    engine::installUi(world, &content);
+    Kitbase::installKitbase(world, content);
+    installGameTypes(world, content);
+}
+
+} // namespace Kelvora
