@@ -76,7 +76,10 @@ void BM_NavigationUpdateCrossing(benchmark::State& state) {
         map.nav->update(kFrame);
         if (++frame % 30 == 0) map.turnArrivedAround();
     }
+    float speed = 0;
+    for (auto* a : map.agents) speed += glm::length(a->velocity());
     state.counters["agents_on_mesh"] = map.nav->crowdSize();
+    state.counters["mean_speed"] = speed / float(kAgents);
 }
 BENCHMARK(BM_NavigationUpdateCrossing)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 

@@ -62,7 +62,7 @@ dtCrowdAgentParams agentParams(const NavMeshAgent& a, bool hold) {
     p.height = sane(a.height, 2.0f, 0.01f);
     p.maxAcceleration = sane(a.acceleration, 8.0f, 0.0f);
     p.maxSpeed = hold ? 0.0f : sane(a.speed, 0.0f, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 8.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     // No separation: its reach is the whole query range, so neighbours would shove each other off
     // their goals; avoidance plus the crowd's collision pass already keep agents apart.
@@ -78,7 +78,7 @@ dtCrowdAgentParams obstacleParams(const NavMeshObstacle& o) {
     dtCrowdAgentParams p{};
     p.radius = sane(o.radius, 0.5f, 0.01f);
     p.height = sane(o.height, 2.0f, 0.01f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 2.0f; // it never steers: only what touches it matters
     p.pathOptimizationRange = p.radius * 30.0f;
     return p;
 }
