@@ -10,7 +10,7 @@ namespace engine::ui {
 
 ENGINE_DEFINE_COMPONENT(Image, Graphic, "Image") {
     fields.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)
         .field("preserveAspect", &Image::preserveAspect)
         .field("fillCenter", &Image::fillCenter)
         .field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)

@@ -18,6 +18,7 @@ public:
     enum RadialOrigin { RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
 
     std::shared_ptr<Sprite> sprite;
+    /// Authored as "imageType" ("type" names the component in content).
     Type type = Type::Simple;
     /// Simple and Filled: shrink to the sprite's aspect ratio, centred in the rectangle.
     bool preserveAspect = false;
