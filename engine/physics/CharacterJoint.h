@@ -18,7 +18,8 @@ class PhysicsScene;
 ///
 /// The joint is made when both bodies are live, from their poses at that moment (the pose at that
 /// moment is the joint's rest pose), and remade when a field changes. While both bodies are
-/// kinematic it does nothing. Limits are in degrees; the twist is symmetric (-twistLimit to
+/// kinematic it does nothing. When the connected body is destroyed the joint breaks for good (it
+/// does not pin its body to the world); set `connectedBody` again to rejoin. Limits are in degrees; the twist is symmetric (-twistLimit to
 /// +twistLimit about `axis`), swing1 turns about `swingAxis`, swing2 about the axis normal to both.
 ///
 /// Content: {"type":"CharacterJoint","connectedBody":"./Spine","anchor":[0,0.2,0],"swing1Limit":30}.

@@ -605,7 +605,9 @@ void PhysicsScene::syncJoint(JointProxy& j) {
         }
     Rigidbody* connected = joint.connectedBody.get();
     BodyProxy* b = connected ? connected->proxy_.get() : nullptr;
-    const bool ready = a && (!connected || b) && a != b;
+    // A connected body that was destroyed breaks the joint; it never pins the limb to the world.
+    const bool connectedGone = !connected && joint.connectedBody.rawPointer() != nullptr;
+    const bool ready = a && !connectedGone && (!connected || b) && a != b;
     const bool changed = connected != j.builtConnected || joint.anchor != j.builtAnchor || joint.axis != j.builtAxis ||
                          joint.swingAxis != j.builtSwingAxis || joint.twistLimit != j.builtTwist ||
                          joint.swing1Limit != j.builtSwing1 || joint.swing2Limit != j.builtSwing2 ||
@@ -622,7 +624,10 @@ void PhysicsScene::syncJoint(JointProxy& j) {
             const btTransform frameB = b->body->getWorldTransform().inverse() * a->body->getWorldTransform() * frameA;
             j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
         } else {
-            j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
+            // Bullet's one-body form puts the other frame at the world origin; pin it where it is.
+            const btTransform worldFrame = a->body->getWorldTransform() * frameA;
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), frameA,
+                                                                   worldFrame);
         }
         // Bullet's swing span 1 turns about the frame's z axis, span 2 about its y (the swing axis).
         j.constraint->setLimit(radians(std::max(0.0f, joint.swing2Limit)), radians(std::max(0.0f, joint.swing1Limit)),
