@@ -22,6 +22,11 @@ void NavMeshObstacle::onEnable() {
     service->registerObstacle(*this);
 }
 
+Vec3 NavMeshObstacle::blockingPosition() const {
+    if (state_.service && state_.crowdIndex >= 0) return state_.service->obstaclePosition(*this);
+    return transform().position() + transform().rotation() * center;
+}
+
 void NavMeshObstacle::onDisable() {
     if (state_.service) state_.service->unregisterObstacle(*this);
 }

@@ -24,6 +24,9 @@ public:
 
     /// In the crowd right now (enabled, on the mesh, and not standing aside for an agent).
     bool isBlocking() const { return state_.crowdIndex >= 0; }
+    /// Where it blocks on the mesh while blocking (its object's point snapped onto the mesh);
+    /// its object's point otherwise.
+    Vec3 blockingPosition() const;
 
 protected:
     void onEnable() override;

@@ -666,4 +666,10 @@ void NavigationService::unregisterObstacle(NavMeshObstacle& obstacle) {
     st = NavMeshObstacle::State();
 }
 
+Vec3 NavigationService::obstaclePosition(const NavMeshObstacle& obstacle) const {
+    const Impl& m = *impl_;
+    if (!m.crowd || obstacle.state_.crowdIndex < 0) return Impl::obstaclePoint(obstacle);
+    return vec(m.crowd->getAgent(obstacle.state_.crowdIndex)->npos);
+}
+
 } // namespace engine

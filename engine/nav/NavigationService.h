@@ -93,6 +93,7 @@ private:
 
     void registerObstacle(NavMeshObstacle& obstacle);
     void unregisterObstacle(NavMeshObstacle& obstacle);
+    Vec3 obstaclePosition(const NavMeshObstacle& obstacle) const;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

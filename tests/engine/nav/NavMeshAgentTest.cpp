@@ -46,6 +46,21 @@ TEST(NavMeshAgent, WalksAroundABoxToItsDestinationWithoutEnteringIt) {
     EXPECT_NEAR(positionOf(agent).y, 0.0f, 0.02f) << "it walks on the ground";
 }
 
+TEST(NavMeshAgent, ChasesADestinationMovedEveryFrameAroundAWall) {
+    NavTestWorld t;
+    t.addWall({0, 0, 0}, {8, 2, 1});
+    ASSERT_TRUE(t.build());
+    NavMeshAgent& agent = t.spawnAgent({0, 0, -5});
+    float time = 0;
+    Vec3 goal;
+    const bool caught = t.runUntil(8.0f, [&] { return flatDistance(positionOf(agent), goal) < 0.6f; }, [&] {
+        time += kFrame;
+        goal = {2.0f * std::sin(time), 0, 5.0f - 0.3f * time}; // a unit strolling behind the wall
+        ASSERT_TRUE(agent.setDestination(goal));
+    });
+    EXPECT_TRUE(caught) << "ended at " << positionOf(agent).x << ", " << positionOf(agent).z;
+}
+
 TEST(NavMeshAgent, HeldAgentStaysExactlyWhereItIsEvenWhenSomeoneWalksIntoIt) {
     struct Case {
         const char* what;

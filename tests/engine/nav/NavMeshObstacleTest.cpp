@@ -50,6 +50,37 @@ TEST(NavMeshObstacle, ObstacleIsNotPushedByAgentsWalkingIntoIt) {
         EXPECT_GT(flatDistance(positionOf(*a), {0, 0, 0}), 1.2f) << "kept out of the post's 1 m radius (+0.5 own)";
 }
 
+TEST(NavMeshObstacle, UnitsThatMustNotMoveAreNotShovedByAnOverlappingAgent) {
+    struct Case {
+        const char* what;
+        // Places a unit at the origin that must stay; gives where navigation has it.
+        std::function<std::function<Vec3()>(NavTestWorld&)> place;
+    };
+    const Case cases[] = {
+        {"obstacle",
+         [](NavTestWorld& t) -> std::function<Vec3()> {
+             auto* post = &t.world.createObject("Post").addComponent<NavMeshObstacle>();
+             return [post] { return post->blockingPosition(); };
+         }},
+        {"agent at speed 0",
+         [](NavTestWorld& t) -> std::function<Vec3()> {
+             NavMeshAgent* a = &t.spawnAgent({0, 0, 0});
+             a->speed = 0;
+             return [a] { return positionOf(*a); };
+         }},
+    };
+    for (const Case& c : cases) {
+        NavTestWorld t;
+        ASSERT_TRUE(t.build());
+        const auto still = c.place(t);
+        t.step();
+        NavMeshAgent& intruder = t.spawnAgent({0.3f, 0, 0}); // overlapping by 0.7
+        t.stepSeconds(0.5f);
+        EXPECT_GT(flatDistance(positionOf(intruder), {0, 0, 0}), 0.9f) << c.what << ": the intruder alone is pushed out";
+        EXPECT_LT(glm::length(still()), 1e-4f) << c.what;
+    }
+}
+
 TEST(NavMeshObstacle, FollowsItsObjectWhenMoved) {
     NavTestWorld t;
     ASSERT_TRUE(t.build());
