@@ -18,8 +18,8 @@ namespace {
 
 // Ground polygons carry this flag; queries include every flag, so it only marks "walkable".
 constexpr unsigned short kWalkablePolyFlag = 1;
-// One tile's vertex coordinates are 16-bit, and the grid must fit in memory comfortably.
-constexpr long long kMaxGridCells = 4096LL * 4096LL;
+// One tile's vertex coordinates are 16-bit, and the heightfield (a pointer per cell) must stay small.
+constexpr long long kMaxGridCells = 2048LL * 2048LL;
 constexpr int kMaxVertsPerPoly = 6;
 
 template <class T, void (*Free)(T*)>

@@ -113,6 +113,8 @@ TEST(NavMeshBuild, FailedBuildSaysWhyAndKeepsThePreviousMesh) {
          "no walkable geometry"},
         {"zero cell size", [](NavTestWorld& t) { t.surface->cellSize = 0; }, "cellSize"},
         {"vertical slope limit", [](NavTestWorld& t) { t.surface->maxSlope = 90; }, "maxSlope"},
+        {"ground too large for one tile at this cell size",
+         [](NavTestWorld& t) { t.map->child(0).getComponent<NavMeshSource>()->size = {1000, 1, 1000}; }, "raise cellSize"},
         {"ground covered by an obstacle", [](NavTestWorld& t) { t.addWall({0, 0, 0}, {30, 2, 30}); }, "no walkable"},
         {"bad triangle indices",
          [](NavTestWorld& t) {
