@@ -55,15 +55,16 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
 }
 
 void installGameWorld(engine::World& world, engine::ContentLibrary& content, const GameWorldOptions& options) {
-    engine::installAudio(world, &content,
-                         engine::AudioOptions{options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device});
+    engine::AudioOptions audio;
+    audio.output = options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device;
+    engine::installAudio(world, &content, audio);
     engine::installPhysics(world, &content);
     engine::installNavigation(world);
     engine::installTweens(world);
     engine::installAnimation(world, &content);
     engine::installRenderComponents(world, &content);
     engine::installInput(world);
-    engine::installUi(world, &content);
+    engine::ui::installUi(world, &content);
     Kitbase::installKitbase(world, content);
     installGameTypes(world, content);
 }

@@ -51,7 +51,8 @@ void Scheduler::runDue(const Clock& clock) {
     for (auto& e : entries_) {
         if (!ownerStillValid(e)) continue; // dropped for good
         const double now = e.realTime ? clock.unscaledTimePrecise() : clock.timePrecise();
-        if (e.frameScheduled < frame && now + 1e-9 >= e.due)
+        // Delays arrive as floats: a microsecond of slack keeps 0.1f from slipping a frame past 0.1 s.
+        if (e.frameScheduled < frame && now + 1e-6 >= e.due)
             due.push_back(std::move(e));
         else
             waiting.push_back(std::move(e));

@@ -335,7 +335,7 @@ void World::processDestroys() {
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
         if (!it->object) {
             it = delayedDestroys_.erase(it);
-        } else if (it->due <= now + 1e-9) {
+        } else if (it->due <= now + 1e-6) {
             destroy(*it->object);
             it = delayedDestroys_.erase(it);
         } else {

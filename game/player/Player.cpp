@@ -72,6 +72,9 @@ void Player::OnPan(const engine::PanReport& report) {
 
 float Player::ClampAngle(float angle, float from, float to) {
     if (angle < 0.0f) angle += 360.0f;
+    // A fast flick from the upper limit can carry the pitch past 360 in one report; wrapping it keeps
+    // the clamp from letting it through as a steep downward look.
+    if (angle >= 360.0f) angle -= 360.0f;
     if (angle > 180.0f) return std::max(angle, from + 360.0f);
     return std::min(angle, to);
 }

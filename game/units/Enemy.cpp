@@ -104,7 +104,7 @@ void Enemy::onCreate() {
 
 void Enemy::onStart() {
     if (auto* a = _animator.get()) {
-        a->setSpeed(1.5f);
+        a->speed = 1.5f;
         a->setFloat("WalkOffset", world().random().range(0.0f, 1.0f));
     }
 }

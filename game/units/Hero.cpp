@@ -128,7 +128,7 @@ float Hero::GetMaxHP() const { return GetHeroMaxHPAtLevel(level()); }
 
 void Hero::onCreate() {
     UnitCharacter::onCreate();
-    if (auto* a = _animator.get()) a->setSpeed(animatorSpeed);
+    if (auto* a = _animator.get()) a->speed = animatorSpeed;
     setCurrentExp(currentExp());
 }
 

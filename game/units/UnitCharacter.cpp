@@ -50,7 +50,7 @@ void UnitCharacter::Stun(float duration, const engine::GameObject* fx) {
     const std::uint64_t hold = _nextHold++;
     _holds.push_back(hold);
     SetAgentSpeed(0.0f);
-    if (auto* a = _animator.get()) a->setSpeed(0.0f);
+    if (auto* a = _animator.get()) a->speed = 0.0f;
     isActive = false;
     if (fx) {
         engine::GameObject& copy = world().instantiate(*fx, transform().position() + engine::Vec3(0, 1, 0),
@@ -67,7 +67,7 @@ void UnitCharacter::ReleaseStun(std::uint64_t hold) {
     _holds.erase(it);
     if (!_holds.empty()) return;
     SetAgentSpeed(speed);
-    if (auto* a = _animator.get()) a->setSpeed(1.0f);
+    if (auto* a = _animator.get()) a->speed = 1.0f;
     isActive = true;
 }
 
