@@ -26,6 +26,7 @@
 #include "game/screens/UIHero.h"
 #include "game/units/Enemy.h"
 #include "game/units/Hero.h"
+#include "game/units/HeroManager.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
 #include "kitbase/KitbaseModule.h"
@@ -43,6 +44,7 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<Character>();
     r.add<Cam>();
     r.add<Hero>();
+    r.add<HeroManager>();
     r.add<Enemy>();
     r.add<Power>();
     r.add<UIHero>();
