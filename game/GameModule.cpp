@@ -24,7 +24,9 @@
 #include "game/screens/MenuLose.h"
 #include "game/screens/MenuWin.h"
 #include "game/screens/UIHero.h"
+#include "game/units/AnimationEvent.h"
 #include "game/units/Enemy.h"
+#include "game/units/LevitationAnimation.h"
 #include "game/units/Hero.h"
 #include "game/units/HeroManager.h"
 #include "game/world/Map.h"
@@ -46,6 +48,8 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<Hero>();
     r.add<HeroManager>();
     r.add<Enemy>();
+    r.add<AnimationEvent>();
+    r.add<LevitationAnimation>();
     r.add<Power>();
     r.add<UIHero>();
     r.add<BHero>();

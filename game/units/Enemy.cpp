@@ -97,6 +97,11 @@ float Enemy::currentForce() const {
 
 void Enemy::OnEnteredStep(Step& step) { myStep = &step; }
 
+bool Enemy::onAnimationEvent(std::string_view function, int) {
+    static const engine::AnimationEventTable<Enemy> table{{"DealDamages", &Enemy::DealDamages}, {"EndAttack", &Enemy::EndAttack}};
+    return table.dispatch(*this, function, 0);
+}
+
 void Enemy::onCreate() {
     UnitCharacter::onCreate();
     _speedBase = speed;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -18,7 +19,7 @@ class Step;
 /// avatar when no hero is on the field, or always when `focusPlayerOnly`), strikes when its attack
 /// animation says so, and on death pays money and experience, greys out, falls as a ragdoll or
 /// explodes, and lets its step hand over to the next one.
-class Enemy : public UnitCharacter {
+class Enemy : public UnitCharacter, public engine::AnimationEventReceiver {
     ENGINE_COMPONENT(Enemy)
 public:
     using UnitCharacter::TakeDamages;
@@ -50,6 +51,8 @@ public:
     engine::GameObject* target() const { return _target.get(); }
     void DealDamages();
     void OnEnteredStep(Step& step) override;
+    /// Attack clips call DealDamages at their hit moment.
+    bool onAnimationEvent(std::string_view function, int argument) override;
 
 protected:
     void onCreate() override;

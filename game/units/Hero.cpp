@@ -335,6 +335,13 @@ void Hero::TeleportHero(const Vec3& newPosition, const Vec3& forward) {
     });
 }
 
+bool Hero::onAnimationEvent(std::string_view function, int) {
+    static const engine::AnimationEventTable<Hero> table{{"DealDamages", &Hero::DealDamages},
+                                                         {"UseProjectile", &Hero::UseProjectile},
+                                                         {"EndAttack", &Hero::EndAttack}};
+    return table.dispatch(*this, function, 0);
+}
+
 void Hero::AnimSpecial(int ID) {
     if (auto* a = _animator.get()) a->setTrigger("Special" + std::to_string(ID));
 }

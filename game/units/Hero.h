@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Math.h"
 #include "game/units/UnitCharacter.h"
 
@@ -23,7 +24,7 @@ class UIHero;
 /// progress store, so every copy of a hero template shares it. Fights on its own once activated:
 /// nearest enemy of the current step, walks beside it, strikes in melee or throws a projectile when
 /// its attack animation says so, re-chooses after every strike; dies by deactivation.
-class Hero : public UnitCharacter {
+class Hero : public UnitCharacter, public engine::AnimationEventReceiver {
     ENGINE_COMPONENT(Hero)
 public:
     using UnitCharacter::TakeDamages;
@@ -92,6 +93,9 @@ public:
     void SetHostage();
     void Deliver();
     void VictoryAnimation() {}
+
+    /// Attack clips call DealDamages (melee) or UseProjectile (ranged) at the hit, EndAttack at the end.
+    bool onAnimationEvent(std::string_view function, int argument) override;
 
 protected:
     void onCreate() override;
