@@ -38,6 +38,7 @@ GameObject& TemplateReader::read(const FieldSource& root, const std::function<vo
     onRootCreated_ = onRootCreated;
     GameObject& built = buildNode(root, nullptr);
     resolveFixups();
+    checkComponents(built);
     return built;
 }
 
@@ -212,6 +213,17 @@ void TemplateReader::resolveFixups() {
             throw ContentError(file_ + ": at " + f.at + ": '" + f.ref + "' has no " + f.wanted);
     }
     fixups_.clear();
+}
+
+void TemplateReader::checkComponents(GameObject& root) {
+    root.forEachInHierarchy([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            const std::string problem = c->componentType().check(*c);
+            if (!problem.empty())
+                throw ContentError(file_ + ": object '" + o.hierarchyPath() + "': " + c->componentType().name() + " " +
+                                   problem);
+        }
+    });
 }
 
 std::shared_ptr<void> TemplateReader::resolveAsset(const FieldSource& value, const std::string& kind) {

@@ -37,6 +37,8 @@ private:
     void applyOverrides(const FieldSource& overrides, GameObject& instanceRoot);
     void readChildren(const FieldSource& list, GameObject& object);
     void resolveFixups();
+    /// Runs every component type's content rules over the built tree.
+    void checkComponents(GameObject& root);
 
     struct Fixup {
         std::string ref;

@@ -20,6 +20,14 @@ void ComponentType::forEachField(const std::function<void(const FieldInfo&)>& fn
     for (const auto& f : fields_) fn(f);
 }
 
+std::string ComponentType::check(const Component& component) const {
+    if (base_)
+        if (std::string problem = base_->check(component); !problem.empty()) return problem;
+    for (const auto& c : checks_)
+        if (std::string problem = c(component); !problem.empty()) return problem;
+    return {};
+}
+
 bool ComponentType::isA(const ComponentType& other) const {
     for (const ComponentType* t = this; t; t = t->base_)
         if (t == &other) return true;

@@ -46,11 +46,20 @@ public:
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
 
+    /// Content rules a loaded template must meet for this type (e.g. "needs an Animator on the same
+    /// object"). The check returns an empty string when the component is fine, else what is wrong.
+    /// Bases' checks run first. The content library runs them on every template it loads.
+    using Check = std::function<std::string(const Component&)>;
+    void addCheck(Check check) { checks_.push_back(std::move(check)); }
+    /// The first problem found, or an empty string.
+    std::string check(const Component& component) const;
+
 private:
     std::string name_;
     const ComponentType* base_;
     Factory factory_;
     std::vector<FieldInfo> fields_;
+    std::vector<Check> checks_;
 };
 
 } // namespace engine

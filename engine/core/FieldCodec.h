@@ -243,6 +243,14 @@ public:
         return *this;
     }
 
+    /// A content rule checked when a template holding this type is loaded; `rule` returns an empty
+    /// string when the component is fine, else what is wrong ("needs an Animator on its object").
+    template <class Rule>
+    FieldList& check(Rule rule) {
+        type_.addCheck([rule](const Component& c) { return rule(static_cast<const C&>(c)); });
+        return *this;
+    }
+
 private:
     ComponentType& type_;
 };

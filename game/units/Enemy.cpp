@@ -41,7 +41,16 @@ ENGINE_DEFINE_COMPONENT(Enemy, UnitCharacter, "Enemy") {
         .field("isSpeed", &Enemy::isSpeed)
         .field("fxHit", &Enemy::fxHit)
         .field("explosionVFX", &Enemy::explosionVFX)
-        .field("visual", &Enemy::visual);
+        .field("visual", &Enemy::visual)
+        .check([](const Enemy& e) -> std::string {
+            const GameObject& o = e.gameObject();
+            if (!o.getComponent<engine::NavMeshAgent>()) return "needs a NavMeshAgent on its object";
+            if (!o.getComponent<engine::NavMeshObstacle>()) return "needs a NavMeshObstacle on its object";
+            if (!o.getComponent<engine::Animator>()) return "needs an Animator on its object";
+            if (e.isMachine && !e.visual) return "is a machine and needs its visual (hidden when it explodes)";
+            if ((e.isMachine || e.isKamikaze) && !e.explosionVFX) return "explodes and needs explosionVFX";
+            return {};
+        });
 }
 
 namespace {

@@ -53,7 +53,14 @@ ENGINE_DEFINE_COMPONENT(Hero, UnitCharacter, "Hero") {
         .field("eyesPos", &Hero::eyesPos)
         .field("hands", &Hero::hands)
         .field("hostageObject", &Hero::hostageObject)
-        .field("specialElement", &Hero::specialElement);
+        .field("specialElement", &Hero::specialElement)
+        .check([](const Hero& h) -> std::string {
+            if (h.nickName.empty()) return "needs a nickName (the key of its stored progress)";
+            if (!h.gameObject().getComponent<engine::NavMeshAgent>()) return "needs a NavMeshAgent on its object";
+            if (!h.gameObject().getComponent<engine::Animator>()) return "needs an Animator on its object";
+            if (!h.fxDie) return "needs fxDie (its death and teleport effect)";
+            return {};
+        });
 }
 
 namespace {

@@ -8,12 +8,20 @@
 #include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "game/screens/MenuGame.h"
+#include "game/units/Enemy.h"
 #include "game/units/Hero.h"
 #include "game/world/Step.h"
 
 namespace Kelvora {
 
-ENGINE_DEFINE_COMPONENT(Map, KVBehaviour, "Map") {}
+ENGINE_DEFINE_COMPONENT(Map, KVBehaviour, "Map") {
+    fields.check([](const Map& m) -> std::string {
+        for (const Enemy* e : m.gameObject().getComponentsInChildren<Enemy>(true))
+            if (!e->gameObject().getComponentInParent<Step>())
+                return "has enemy '" + e->gameObject().hierarchyPath() + "' outside every step (put it under a Step)";
+        return {};
+    });
+}
 
 void Map::onCreate() {
     KVBehaviour::onCreate();

@@ -53,7 +53,8 @@ ENGINE_DEFINE_COMPONENT(Unit, Component, "Unit") {
         .field("buddy", &Unit::buddy)
         .field("spawn", &Unit::spawn)
         .field("waypoints", &Unit::waypoints)
-        .field("tint", &Unit::tint);
+        .field("tint", &Unit::tint)
+        .check([](const Unit& u) { return u.count < 0 ? std::string("needs a count of 0 or more") : std::string(); });
 }
 
 class ContentLibraryTest : public ::testing::Test {
@@ -219,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"bad override path", R"({"children": [{"template": "Fx/Ok", "overrides": {"./Arm": {}}}]})", "override path './Arm' names no object"},
         BadContent{"escaping path", R"({"components": [{"type": "Unit", "spawn": "../../etc/passwd"}]})", "is not valid"},
         BadContent{"bad asset", R"({"components": [{"type": "Unit", "tint": "Tints/Broken"}]})", "a tint needs \"color\""},
+        BadContent{"failing rule", R"({"children": [{"name": "Arm", "components": [{"type": "Unit", "count": -2}]}]})",
+                   "object 'Bad/Arm': Unit needs a count of 0 or more"},
         BadContent{"missing asset", R"({"components": [{"type": "Unit", "tint": "Tints/Nope"}]})", "asset file does not exist"}),
     [](const auto& caseInfo) {
         std::string n = caseInfo.param.label;

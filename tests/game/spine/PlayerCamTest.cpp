@@ -19,7 +19,9 @@ protected:
     void SetUp() override {
         std::map<std::string, std::string> files{{"Maps/MapCount", R"({"numberMaps": 1})"}};
         files["Maps/Map0"] = mapJson(2);
-        files["Heroes/Ace"] = R"({"components": [{"type": "Hero", "nickName": "Ace", "activationTime": 2}]})";
+        files["Fx/Poof"] = R"({})";
+        files["Heroes/Ace"] = R"({"components": [{"type": "Hero", "nickName": "Ace", "activationTime": 2, "fxDie": "Fx/Poof"},
+                                                 {"type": "NavMeshAgent"}, {"type": "Animator"}]})";
         files["Scenes/Test"] = sceneJson(0);
         writeContent(files);
         boot();
