@@ -18,6 +18,7 @@ void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
     ++poseVersion_; // a clean transform was read since its last change: count this one
+    owner_->world().notePoseChange();
     for (auto& c : owner_->children_) c->transform_.markDirty();
 }
 

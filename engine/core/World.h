@@ -123,7 +123,12 @@ public:
     /// Raised after an object's layer changes (physics refilters its colliders).
     Event<GameObject&> layerChanged;
 
+    /// Bumped whenever any transform's pose version is (see Transform::poseVersion). A cache that
+    /// has read every pose it follows can skip a whole scan while this has not changed.
+    std::uint64_t poseEpoch() const { return poseEpoch_; }
+
     // --- used by GameObject, Transform and Component ---
+    void notePoseChange() { ++poseEpoch_; }
     void setObjectActive(GameObject& object, bool active);
     void reparent(GameObject& object, GameObject* newParent, bool keepWorldPose);
     void onComponentAttached(Component& component);
@@ -182,6 +187,7 @@ private:
     std::vector<System> systems_;
     std::uint64_t nextSystemId_ = 1;
     std::uint64_t fixedStepCount_ = 0;
+    std::uint64_t poseEpoch_ = 0;
     int iterating_ = 0; // > 0 while walking live_: compaction waits
     bool quitting_ = false;
     bool stopRequested_ = false;
