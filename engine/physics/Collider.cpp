@@ -15,7 +15,7 @@ ENGINE_DEFINE_COMPONENT(Collider, Component, "Collider") {
 Rigidbody* Collider::attachedRigidbody() const {
     detail::ColliderProxy* proxy = proxy_.get();
     if (!proxy) return nullptr;
-    proxy->scene->sync(); // which body a collider belongs to is settled lazily
+    proxy->scene->syncForQuery(); // which body a collider belongs to is settled lazily
     return proxy->body ? proxy->body->rigidbody : nullptr;
 }
 

@@ -28,7 +28,9 @@ class PhysicsScene;
 /// the other two for its radius. Negative scales count as positive.
 ///
 /// Authored fields (`center`, `isTrigger` and those of the concrete classes) may be changed at any
-/// time; the change reaches the simulation before the next physics step or query.
+/// time; the change reaches the simulation and queries at the next physics step, or at once after
+/// PhysicsWorld::syncTransforms(). (Moves, enabling and layers need no such call: queries see them
+/// at once.)
 class Collider : public Component {
     ENGINE_COMPONENT(Collider)
 public:

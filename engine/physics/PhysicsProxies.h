@@ -20,6 +20,7 @@ class CharacterJoint;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 } // namespace engine
 
 namespace engine::detail {
@@ -36,6 +37,8 @@ enum ObjectKind : int { kStandaloneObject = 1, kBodyObject = 2 };
 struct ColliderProxy {
     PhysicsScene* scene = nullptr;
     Collider* collider = nullptr;
+    GameObject* object = nullptr; // the collider's, cached: syncs run before every query
+    Transform* transform = nullptr;
     std::size_t slot = 0;
 
     ColliderShape built;     // description the current shape was made from
@@ -48,7 +51,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> standalone;
     int filterLayer = -1;        // layer the standalone object was filtered with
 
-    GameObject* boundParent = nullptr; // parent object when bound, to notice re-parenting
+    GameObject* boundParent = nullptr; // parent object when bound (re-parenting also bumps the pose version)
     bool needsBind = true;
     bool poseKnown = false;
     std::uint32_t poseVersion = 0;
@@ -60,6 +63,8 @@ struct ColliderProxy {
 struct BodyProxy {
     PhysicsScene* scene = nullptr;
     Rigidbody* rigidbody = nullptr;
+    GameObject* object = nullptr; // the rigidbody's, cached
+    Transform* transform = nullptr;
     std::size_t slot = 0;
 
     std::unique_ptr<btCompoundShape> compound;
@@ -95,7 +100,6 @@ struct JointProxy {
 
     // Fields the constraint was made from.
     Rigidbody* builtConnected = nullptr;
-    bool builtWithConnected = false;
     Vec3 builtAnchor{0, 0, 0}, builtAxis{0, 0, 0}, builtSwingAxis{0, 0, 0};
     float builtTwist = 0, builtSwing1 = 0, builtSwing2 = 0;
     bool builtCollision = false;

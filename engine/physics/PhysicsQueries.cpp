@@ -127,7 +127,7 @@ RaycastHit makeHit(const FoundHit& found, const Vec3& origin, const Vec3& direct
 
 bool PhysicsScene::queryAccepts(const ColliderProxy& collider, LayerMask mask) const {
     if (collider.builtTrigger && !queriesHitTriggers_) return false;
-    return (mask & layerBit(collider.collider->gameObject().layer())) != 0;
+    return (mask & layerBit(collider.object->layer())) != 0;
 }
 
 bool PhysicsScene::queryMayHit(const void* clientObject, LayerMask mask) const {
@@ -158,7 +158,7 @@ std::optional<RaycastHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& 
                                                 LayerMask mask) {
     Vec3 unit;
     if (!validateRay(origin, direction, maxDistance, unit)) return std::nullopt;
-    sync();
+    syncForQuery();
     RayCollector collector(*this, mask, false);
     dynamics_->rayTest(toBt(origin), toBt(origin + unit * maxDistance), collector);
     if (collector.hits.empty()) return std::nullopt;
@@ -169,7 +169,7 @@ std::vector<RaycastHit> PhysicsScene::raycastAll(const Vec3& origin, const Vec3&
                                                  LayerMask mask) {
     Vec3 unit;
     if (!validateRay(origin, direction, maxDistance, unit)) return {};
-    sync();
+    syncForQuery();
     RayCollector collector(*this, mask, true);
     dynamics_->rayTest(toBt(origin), toBt(origin + unit * maxDistance), collector);
     std::stable_sort(collector.hits.begin(), collector.hits.end(),
@@ -185,7 +185,7 @@ std::vector<Collider*> PhysicsScene::overlapSphere(const Vec3& center, float rad
         world_.log().warning("physics: sphere overlap refused: the center is not finite or the radius is negative or not finite");
         return {};
     }
-    sync();
+    syncForQuery();
     // A zero radius asks what contains the point; Bullet needs a sphere with some size for that.
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;

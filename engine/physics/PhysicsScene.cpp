@@ -161,9 +161,12 @@ void PhysicsScene::addCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->scene = this;
     proxy->collider = &collider;
+    proxy->object = &collider.gameObject();
+    proxy->transform = &collider.transform();
     proxy->slot = colliders_.size();
     collider.proxy_.set(proxy.get());
     colliders_.push_back(std::move(proxy)); // shaped and placed by the next sync
+    structureDirty_ = true;
 }
 
 void PhysicsScene::removeCollider(Collider& collider) {
@@ -180,6 +183,8 @@ void PhysicsScene::addBody(Rigidbody& rigidbody) {
     BodyProxy& b = *proxy;
     b.scene = this;
     b.rigidbody = &rigidbody;
+    b.object = &rigidbody.gameObject();
+    b.transform = &rigidbody.transform();
     b.slot = bodies_.size();
     b.compound = std::make_unique<btCompoundShape>();
     b.motion = std::make_unique<TargetMotionState>();
@@ -190,7 +195,7 @@ void PhysicsScene::addBody(Rigidbody& rigidbody) {
     // Gravity is set per body (useGravity); the world must not overwrite it.
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
 
-    Transform& t = rigidbody.transform();
+    Transform& t = *b.transform;
     const btTransform pose = toBt(t.position(), t.rotation());
     b.poseVersion = t.poseVersion();
     b.poseKnown = true;
@@ -216,6 +221,7 @@ void PhysicsScene::removeBody(Rigidbody& rigidbody) {
     for (ColliderProxy* collider : std::vector<ColliderProxy*>(b.colliders)) {
         detachCollider(*collider);
         collider->needsBind = true; // to an ancestor's body, or static, at the next sync
+        structureDirty_ = true;
     }
     removeBodyFromWorld(b);
     // A body that comes back starts at rest.
@@ -245,14 +251,17 @@ void PhysicsScene::removeJoint(CharacterJoint& joint) {
 
 void PhysicsScene::markSubtreeForBinding(GameObject& root) {
     for (auto& c : colliders_)
-        if (isInSubtree(c->collider->gameObject(), root)) c->needsBind = true;
+        if (isInSubtree(*c->object, root)) {
+            c->needsBind = true;
+            structureDirty_ = true;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Filters
 
 void PhysicsScene::addBodyToWorld(BodyProxy& b) {
-    const int layer = b.rigidbody->gameObject().layer();
+    const int layer = b.object->layer();
     dynamics_->addRigidBody(b.body.get(), int(layerBit(layer)), int(collides_[std::size_t(layer)]));
     b.inWorld = true;
     b.filterLayer = layer;
@@ -265,7 +274,7 @@ void PhysicsScene::removeBodyFromWorld(BodyProxy& b) {
 }
 
 void PhysicsScene::addStandaloneToWorld(ColliderProxy& p) {
-    const int layer = p.collider->gameObject().layer();
+    const int layer = p.object->layer();
     // Triggers only answer queries, which do their own filtering: they never form pairs.
     const int mask = p.builtTrigger ? 0 : int(collides_[std::size_t(layer)]);
     dynamics_->addCollisionObject(p.standalone.get(), int(layerBit(layer)), mask);
@@ -275,13 +284,13 @@ void PhysicsScene::addStandaloneToWorld(ColliderProxy& p) {
 void PhysicsScene::onLayerChanged(GameObject& object) {
     // Re-adding drops the object's existing pairs and finds new ones with the new filter at once.
     for (auto& b : bodies_) {
-        if (!b->inWorld || &b->rigidbody->gameObject() != &object || b->filterLayer == object.layer()) continue;
+        if (!b->inWorld || b->object != &object || b->filterLayer == object.layer()) continue;
         removeBodyFromWorld(*b);
         addBodyToWorld(*b);
         if (!b->kinematic) b->body->activate(true);
     }
     for (auto& c : colliders_) {
-        if (!c->standalone || &c->collider->gameObject() != &object || c->filterLayer == object.layer()) continue;
+        if (!c->standalone || c->object != &object || c->filterLayer == object.layer()) continue;
         dynamics_->removeCollisionObject(c->standalone.get());
         addStandaloneToWorld(*c);
     }
@@ -382,9 +391,8 @@ void PhysicsScene::syncBodySettings(BodyProxy& b) {
     if (!b.kinematic) body.activate(true);
 }
 
-void PhysicsScene::syncBody(BodyProxy& b) {
-    syncBodySettings(b);
-    Transform& t = b.rigidbody->transform();
+void PhysicsScene::syncBodyPose(BodyProxy& b) {
+    Transform& t = *b.transform;
     if (b.poseKnown && t.poseVersion() == b.poseVersion) return;
     const btTransform pose = toBt(t.position(), t.rotation());
     b.poseVersion = t.poseVersion();
@@ -408,23 +416,21 @@ void PhysicsScene::writeBackDynamicBodies() {
     std::vector<std::pair<int, BodyProxy*>> moved;
     for (auto& b : bodies_)
         if (b->inWorld && !b->kinematic && b->body->isActive())
-            moved.emplace_back(hierarchyDepth(b->rigidbody->gameObject()), b.get());
+            moved.emplace_back(hierarchyDepth(*b->object), b.get());
     // Parents first: writing a parent moves its children, so a child written before would drift.
     std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : moved) {
         const btTransform& pose = b->body->getWorldTransform();
-        b->rigidbody->transform().setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
+        b->transform->setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
     }
     // Only now that every pose is written: remember what each transform looks like, so the next
     // sync does not take these writes for moves by hand.
     for (auto& [depth, b] : moved) {
-        Transform& t = b->rigidbody->transform();
-        (void)t.position();
-        b->poseVersion = t.poseVersion();
+        (void)b->transform->position();
+        b->poseVersion = b->transform->poseVersion();
         for (ColliderProxy* c : b->colliders) {
-            Transform& ct = c->collider->transform();
-            (void)ct.position();
-            c->poseVersion = ct.poseVersion();
+            (void)c->transform->position();
+            c->poseVersion = c->transform->poseVersion();
         }
     }
 }
@@ -524,15 +530,18 @@ void PhysicsScene::placeCollider(ColliderProxy& p) {
     }
 }
 
-void PhysicsScene::syncCollider(ColliderProxy& p) {
+void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
     Collider& collider = *p.collider;
-    Transform& t = collider.transform();
-    const ColliderShape shape = collider.shape();
-    GameObject* parent = collider.gameObject().parent();
+    Transform& t = *p.transform;
+    // Runs for every collider before queries: the common "nothing changed" answer must come from
+    // the pose version alone. Re-parenting bumps the pose version too.
     const bool moved = !p.poseKnown || t.poseVersion() != p.poseVersion;
+    if (!moved && !p.needsBind && !checkFields) return;
+    const ColliderShape shape = collider.shape();
     const bool reshaped = !p.poseKnown || !(shape == p.built);
+    if (!moved && !reshaped && !p.needsBind && collider.isTrigger == p.builtTrigger) return;
+    GameObject* parent = p.object->parent();
     const bool rebind = p.needsBind || collider.isTrigger != p.builtTrigger || parent != p.boundParent;
-    if (!moved && !reshaped && !rebind) return;
 
     (void)t.position(); // read the pose first: from here on a move bumps the version again
     p.poseVersion = t.poseVersion();
@@ -659,9 +668,22 @@ void PhysicsScene::syncJoint(JointProxy& j) {
 // Stepping
 
 void PhysicsScene::sync() {
-    for (auto& b : bodies_) syncBody(*b);
-    for (auto& c : colliders_) syncCollider(*c);
+    for (auto& b : bodies_) {
+        syncBodySettings(*b);
+        syncBodyPose(*b);
+    }
+    for (auto& c : colliders_) syncCollider(*c, true);
     for (auto& j : joints_) syncJoint(*j);
+    structureDirty_ = false;
+    syncedEpoch_ = world_.poseEpoch(); // syncing reads poses but never moves anything
+}
+
+void PhysicsScene::syncForQuery() {
+    if (!structureDirty_ && world_.poseEpoch() == syncedEpoch_) return;
+    for (auto& b : bodies_) syncBodyPose(*b);
+    for (auto& c : colliders_) syncCollider(*c, false);
+    structureDirty_ = false;
+    syncedEpoch_ = world_.poseEpoch();
 }
 
 void PhysicsScene::step(float seconds) {

@@ -52,8 +52,11 @@ public:
     /// Applies the rigidbody's fields to its body now, so calls that depend on them (forces after
     /// `isKinematic = false`) see the current settings.
     void syncBodySettings(BodyProxy& body);
-    /// Brings every record up to date with the scene.
+    /// Brings every record up to date with the scene: poses, authored fields, bindings, joints.
     void sync();
+    /// What queries need, cheaply: poses and bindings. Authored fields and joints wait for the next
+    /// step (or a full sync); nothing is scanned when no transform moved and nothing registered.
+    void syncForQuery();
     /// sync, one Bullet step of `seconds`, then dynamic bodies write their poses back.
     void step(float seconds);
     std::uint64_t stepCount() const { return steps_; }
@@ -73,8 +76,8 @@ private:
     void onLayerChanged(GameObject& object);
     void refilterAll();
 
-    void syncBody(BodyProxy& body);
-    void syncCollider(ColliderProxy& collider);
+    void syncBodyPose(BodyProxy& body);
+    void syncCollider(ColliderProxy& collider, bool checkFields);
     void syncJoint(JointProxy& joint);
     void writeBackDynamicBodies();
 
@@ -100,6 +103,8 @@ private:
     std::array<LayerMask, kLayerCount> collides_{};
     bool queriesHitTriggers_ = true;
     std::uint64_t steps_ = 0;
+    bool structureDirty_ = true;       // something registered or must be re-bound since the last sync
+    std::uint64_t syncedEpoch_ = ~0ull; // the world's pose epoch at the last sync
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;

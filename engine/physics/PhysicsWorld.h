@@ -23,7 +23,8 @@ class PhysicsScene;
 /// step (0.02 s of game time) after the components' fixed steps, and answers ray and overlap queries.
 ///
 /// Queries see the scene as it is at the moment of the call: objects moved, colliders enabled or
-/// disabled, layers changed since the last step are brought up to date first. Queries filter by
+/// disabled, layers changed since the last step are brought up to date first (changed collider
+/// sizes and other authored fields wait for the next step or syncTransforms()). Queries filter by
 /// layer mask only (the collision matrix is for the simulation) and never run game code, so results
 /// hold raw pointers and handles that stay valid until objects are destroyed (end of frame).
 ///
@@ -75,7 +76,8 @@ public:
     /// this step act, then dynamic bodies write their poses to their objects. The installed system
     /// calls it with the fixed step; call it yourself only for a world without that system.
     void simulate(float seconds = float(Clock::kFixedStep));
-    /// Brings the simulation up to date with the scene now (queries and steps do it themselves).
+    /// Brings the simulation up to date with the scene now, authored fields included (steps do it
+    /// themselves; queries do it for poses, enabling and layers).
     void syncTransforms();
     /// Physics steps taken so far.
     std::uint64_t stepCount() const;

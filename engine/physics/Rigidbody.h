@@ -39,8 +39,8 @@ inline constexpr std::uint32_t FreezeAll = FreezePosition | FreezeRotation;
 /// the body at rest.
 ///
 /// Authored fields may be changed at any time; the change reaches the simulation before the next
-/// physics step or query (and at once for the calls below). Units: kilograms, metres, seconds,
-/// radians per second for angular velocity.
+/// physics step (and at once for the calls below, so `isKinematic = false` then `addForce` pushes).
+/// Units: kilograms, metres, seconds, radians per second for angular velocity.
 class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:

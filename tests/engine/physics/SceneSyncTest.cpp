@@ -58,6 +58,8 @@ TEST_F(PhysicsTest, QueriesSeeObjectsWhereTheyAreNowEvenBetweenSteps) {
     crate.transform().setLocalScale({8, 1, 1});
     EXPECT_TRUE(hitsAt(physics, {6.5f, 0, 0}, &crate)) << "scale rebuilds the shape";
     crate.getComponent<BoxCollider>()->size = {0.5f, 1, 4}; // now spans x 1..5 (scaled by 8), z -2..2
+    EXPECT_FALSE(hitsAt(physics, {3, 0, 1.5f}, &crate)) << "field changes wait for a step or a sync";
+    physics.syncTransforms();
     EXPECT_TRUE(hitsAt(physics, {3, 0, 1.5f}, &crate)) << "field changes are picked up";
     EXPECT_FALSE(hitsAt(physics, {6.5f, 0, 0}, &crate));
 }
@@ -154,7 +156,8 @@ TEST_F(PhysicsTest, UnusableShapesTakeNoPartAndSaySoOnce) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("Flat"));
     flat.getComponent<BoxCollider>()->size = {1, 1, 1};
-    EXPECT_TRUE(physics.raycast({0, 5, 0}, {0, -1, 0})) << "fixed fields are picked up";
+    steps(1);
+    EXPECT_TRUE(physics.raycast({0, 5, 0}, {0, -1, 0})) << "fixed fields are picked up at the next step";
 }
 
 } // namespace
