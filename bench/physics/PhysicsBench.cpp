@@ -124,32 +124,39 @@ struct Scene {
     }
 };
 
-} // namespace
+/// One run over `frames` frames. With `interleaved`, each unit moves right before its own rays (the
+/// worst case for the pose sync queries do); otherwise all units move first, as the navigation
+/// phase moves agents, and the rays come after.
+struct Timings {
+    double rays, step, total;
+    int hits;
+};
 
-int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1200;
+Timings run(int frames, bool interleaved) {
     Scene scene;
     PhysicsWorld& physics = scene.physics;
     std::vector<double> rays, stepsTime, totals;
     int hits = 0;
     const double frameDelta = 1.0 / 60.0;
+    auto castRays = [&](std::size_t i, float t) {
+        const Vec3 eye = scene.units[i]->transform().position() + Vec3(0, 1.5f, 0);
+        const Vec3 forward(-std::sin(float(i) + t), 0.0f, std::cos(float(i) + t));
+        hits += physics.raycast(eye, forward, 50.0f).has_value();                                  // a beam
+        hits += physics.raycast(eye + forward * 3.0f, {0, -1, 0}, 50.0f, layerMask(kGround)).has_value(); // aim
+    };
 
     for (int frame = 0; frame < frames; ++frame) {
         const float t = float(frame) * float(frameDelta);
         if (frame % 120 == 0)
             for (std::size_t i = 0; i < scene.ragdolls.size(); ++i) scene.rekill(*scene.ragdolls[i], frame + int(i));
 
-        // Units walk (as navigation would move them) and cast their rays in between, the way game
-        // code interleaves moves and queries within a frame.
         const double raysStart = cpuMicroseconds();
         for (std::size_t i = 0; i < scene.units.size(); ++i) {
-            GameObject& unit = *scene.units[i];
-            unit.transform().setPosition(Scene::unitPosition(int(i), t));
-            const Vec3 eye = unit.transform().position() + Vec3(0, 1.5f, 0);
-            const Vec3 forward(-std::sin(float(i) + t), 0.0f, std::cos(float(i) + t));
-            hits += physics.raycast(eye, forward, 50.0f).has_value();                          // a beam
-            hits += physics.raycast(eye + forward * 3.0f, {0, -1, 0}, 50.0f, layerMask(kGround)).has_value(); // aim
+            scene.units[i]->transform().setPosition(Scene::unitPosition(int(i), t));
+            if (interleaved) castRays(i, t);
         }
+        if (!interleaved)
+            for (std::size_t i = 0; i < scene.units.size(); ++i) castRays(i, t);
         const double raysEnd = cpuMicroseconds();
         scene.world.step(frameDelta); // fixed steps as due (one most frames), physics included
         const double frameEnd = cpuMicroseconds();
@@ -159,12 +166,23 @@ int main(int argc, char** argv) {
             totals.push_back(frameEnd - raysStart);
         }
     }
+    return {median(rays), median(stepsTime), median(totals), hits};
+}
 
-    std::printf("physics frame cost, %d frames at 60 Hz (%d ray hits)\n", frames, hits);
-    std::printf("| part                                   | median CPU time |\n");
-    std::printf("|----------------------------------------|-----------------|\n");
-    std::printf("| 100 rays with 50 unit moves in between | %9.1f us    |\n", median(rays));
-    std::printf("| world step (physics + 10 ragdolls)     | %9.1f us    |\n", median(stepsTime));
-    std::printf("| frame total                            | %9.1f us    |\n", median(totals));
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(120, std::atoi(argv[1])) : 1200;
+    const Timings typical = run(frames, false);
+    const Timings worst = run(frames, true);
+    std::printf("physics frame cost: median CPU time per frame over %d frames at 60 Hz\n", frames);
+    std::printf("(ground + 40 boxes + 50 moving capsule units, 100 rays a frame, 10 ragdolls falling)\n\n");
+    std::printf("| frame shape                     | 50 moves + 100 rays | world step (physics) | total     |\n");
+    std::printf("|---------------------------------|---------------------|----------------------|-----------|\n");
+    std::printf("| units move, then the rays       | %14.1f us   | %15.1f us   | %6.1f us |\n", typical.rays, typical.step,
+                typical.total);
+    std::printf("| each unit moves before its rays | %14.1f us   | %15.1f us   | %6.1f us |\n", worst.rays, worst.step,
+                worst.total);
+    std::printf("\nray hits: %d and %d\n", typical.hits, worst.hits);
     return 0;
 }

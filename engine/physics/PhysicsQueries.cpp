@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrimitiveRay.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::detail {
@@ -17,17 +18,6 @@ namespace engine::detail {
 namespace {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-/// The collider behind a ray result. A body's compound shape tells which child was hit through the
-/// child index Bullet puts in the local shape info; a standalone object is one collider.
-ColliderProxy* colliderOf(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
-    if (object->getUserIndex() == kStandaloneObject) return static_cast<ColliderProxy*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyObject || !info) return nullptr;
-    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-    const int child = info->m_triangleIndex;
-    if (child < 0 || child >= body->compound->getNumChildShapes()) return nullptr;
-    return static_cast<ColliderProxy*>(body->compound->getChildShape(child)->getUserPointer());
-}
 
 /// The collider behind a contact. Inside a compound, Bullet hands over a wrapper of the child shape.
 ColliderProxy* colliderOf(const btCollisionObjectWrapper& wrapper) {
@@ -43,45 +33,107 @@ struct FoundHit {
     btVector3 normal;
 };
 
-/// Collects the nearest hit, or every collider's nearest hit. Filtering happens here and only
-/// here: the ray's own group/mask are ignored, so Bullet's two-way group test cannot hide objects.
-class RayCollector final : public btCollisionWorld::RayResultCallback {
+/// A ray query on Bullet's broadphase. Each object whose bounds the ray crosses is tested here:
+/// primitives exactly (PrimitiveRay), triangle meshes by Bullet. Filtering happens here and only
+/// here, on each collider's own layer: Bullet's group/mask pair never decides what a query sees.
+class RayQuery final : public btBroadphaseRayCallback {
 public:
-    RayCollector(const PhysicsScene& scene, LayerMask mask, bool all) : scene_(scene), mask_(mask), all_(all) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return scene_.queryMayHit(proxy->m_clientObject, mask_);
+    RayQuery(const PhysicsScene& scene, LayerMask mask, bool all, const btVector3& from, const btVector3& to)
+        : scene_(scene), mask_(mask), all_(all), from_(from), to_(to) {
+        const btVector3 delta = to - from;
+        const btVector3 direction = delta.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+            inverse_[i] = delta[i] == 0 ? BT_LARGE_FLOAT : 1 / delta[i];
+        }
+        m_lambda_max = direction.dot(delta);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        ColliderProxy* collider = colliderOf(result.m_collisionObject, result.m_localShapeInfo);
-        if (!collider || !scene_.queryAccepts(*collider, mask_)) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        m_collisionObject = result.m_collisionObject;
-        if (all_) {
-            // One hit per collider (a mesh reports every triangle it crosses): keep the nearest.
-            auto it = std::find_if(hits.begin(), hits.end(), [&](const FoundHit& h) { return h.collider == collider; });
-            if (it == hits.end())
-                hits.push_back({collider, result.m_hitFraction, normal});
-            else if (result.m_hitFraction < it->fraction)
-                *it = {collider, result.m_hitFraction, normal};
-            return m_closestHitFraction; // stays 1: keep going
+    bool process(const btBroadphaseProxy* proxy) override {
+        // The broadphase walks every box along the whole ray; a box entered only beyond the nearest
+        // hit so far cannot hold a nearer one.
+        if (!all_ && entryFraction(proxy->m_aabbMin, proxy->m_aabbMax) > closest_) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == kStandaloneObject) {
+            test(*static_cast<ColliderProxy*>(object->getUserPointer()), *object, object->getWorldTransform());
+        } else if (object->getUserIndex() == kBodyObject) {
+            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+            const btCompoundShape& compound = *body->compound;
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                if (auto* child = static_cast<ColliderProxy*>(compound.getChildShape(i)->getUserPointer()))
+                    test(*child, *object, object->getWorldTransform() * compound.getChildTransform(i));
         }
-        if (result.m_hitFraction <= m_closestHitFraction) {
-            m_closestHitFraction = result.m_hitFraction;
-            hits.assign(1, {collider, result.m_hitFraction, normal});
-        }
-        return m_closestHitFraction;
+        return true;
     }
 
     std::vector<FoundHit> hits;
 
 private:
+    void test(ColliderProxy& collider, const btCollisionObject& object, const btTransform& pose) {
+        if (!collider.shape || !scene_.queryAccepts(collider, mask_)) return;
+        const btCollisionShape& shape = *collider.shape->shape;
+        const btTransform toLocal = pose.inverse();
+        const Vec3 origin = toVec3(toLocal * from_);
+        const Vec3 delta = toVec3(toLocal.getBasis() * (to_ - from_));
+        std::optional<PrimitiveRayHit> hit;
+        switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = rayBox(origin, delta, toVec3(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()));
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = raySphere(origin, delta, static_cast<const btSphereShape&>(shape).getRadius());
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            hit = rayCapsule(origin, delta, capsule.getRadius(), capsule.getHalfHeight(), capsule.getUpAxis());
+            break;
+        }
+        default:
+            testWithBullet(collider, object, shape, pose);
+            return;
+        }
+        if (hit) record(collider, hit->fraction, pose.getBasis() * toBt(hit->normal));
+    }
+
+    /// Triangle meshes: Bullet's own ray test, which reports the nearest triangle crossed.
+    void testWithBullet(ColliderProxy& collider, const btCollisionObject& object, const btCollisionShape& shape,
+                        const btTransform& pose) {
+        btCollisionWorld::ClosestRayResultCallback nearest(from_, to_);
+        nearest.m_closestHitFraction = all_ ? 1 : closest_;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                        btTransform(btQuaternion::getIdentity(), to_),
+                                        const_cast<btCollisionObject*>(&object), &shape, pose, nearest);
+        if (nearest.hasHit()) record(collider, nearest.m_closestHitFraction, nearest.m_hitNormalWorld);
+    }
+
+    void record(ColliderProxy& collider, btScalar fraction, const btVector3& normal) {
+        if (all_) {
+            hits.push_back({&collider, fraction, normal});
+        } else if (fraction <= closest_) {
+            closest_ = fraction;
+            hits.assign(1, {&collider, fraction, normal});
+        }
+    }
+
+    /// Where the ray enters a box, as a fraction of its length (slab test; the broadphase already
+    /// found that it crosses it).
+    btScalar entryFraction(const btVector3& low, const btVector3& high) const {
+        btScalar enter = 0;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar a = (low[i] - from_[i]) * inverse_[i];
+            const btScalar b = (high[i] - from_[i]) * inverse_[i];
+            enter = std::max(enter, std::min(a, b));
+        }
+        return enter;
+    }
+
     const PhysicsScene& scene_;
     LayerMask mask_;
     bool all_;
+    btVector3 from_, to_;
+    btVector3 inverse_;
+    btScalar closest_ = 1;
 };
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
@@ -159,10 +211,11 @@ std::optional<RaycastHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& 
     Vec3 unit;
     if (!validateRay(origin, direction, maxDistance, unit)) return std::nullopt;
     syncForQuery();
-    RayCollector collector(*this, mask, false);
-    dynamics_->rayTest(toBt(origin), toBt(origin + unit * maxDistance), collector);
-    if (collector.hits.empty()) return std::nullopt;
-    return makeHit(collector.hits.front(), origin, unit, maxDistance);
+    const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    RayQuery query(*this, mask, false, from, to);
+    dynamics_->getBroadphase()->rayTest(from, to, query);
+    if (query.hits.empty()) return std::nullopt;
+    return makeHit(query.hits.front(), origin, unit, maxDistance);
 }
 
 std::vector<RaycastHit> PhysicsScene::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -170,13 +223,14 @@ std::vector<RaycastHit> PhysicsScene::raycastAll(const Vec3& origin, const Vec3&
     Vec3 unit;
     if (!validateRay(origin, direction, maxDistance, unit)) return {};
     syncForQuery();
-    RayCollector collector(*this, mask, true);
-    dynamics_->rayTest(toBt(origin), toBt(origin + unit * maxDistance), collector);
-    std::stable_sort(collector.hits.begin(), collector.hits.end(),
+    const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    RayQuery query(*this, mask, true, from, to);
+    dynamics_->getBroadphase()->rayTest(from, to, query);
+    std::stable_sort(query.hits.begin(), query.hits.end(),
                      [](const FoundHit& a, const FoundHit& b) { return a.fraction < b.fraction; });
     std::vector<RaycastHit> hits;
-    hits.reserve(collector.hits.size());
-    for (const FoundHit& found : collector.hits) hits.push_back(makeHit(found, origin, unit, maxDistance));
+    hits.reserve(query.hits.size());
+    for (const FoundHit& found : query.hits) hits.push_back(makeHit(found, origin, unit, maxDistance));
     return hits;
 }
 

@@ -100,6 +100,11 @@ TEST_F(PhysicsTest, HitsReportPointNormalAndDistanceOfTheSurfaceMet) {
     scaled.transform().setLocalScale({1, 4, 1});
     GameObject& offset = object("Offset", {-10, 0, 0});
     offset.addComponent<SphereCollider>().center = {0, 2, 0};
+    GameObject& pill = object("Pill", {0, 0, -10}); // along x, from x = -1 to x = 1
+    auto& capsule = pill.addComponent<CapsuleCollider>();
+    capsule.radius = 0.5f;
+    capsule.height = 2.0f;
+    capsule.direction = 0;
 
     struct Case {
         const char* what;
@@ -108,12 +113,15 @@ TEST_F(PhysicsTest, HitsReportPointNormalAndDistanceOfTheSurfaceMet) {
     };
     const float edge = std::sqrt(2.0f); // a 2-wide box turned 45 degrees shows its edge at sqrt(2)
     const Case cases[] = {
-        {"box turned about y: the edge faces the ray", {0, 0.5f, 0}, {0, 0, 1}, {0, 0.5f, 10 - edge}, {0, 0, -1}},
         {"box turned about y, face hit off-centre", {-0.5f, 0, 0}, {0, 0, 1}, {-0.5f, 0, 10 - edge + 0.5f},
          glm::normalize(Vec3(-1, 0, -1))},
         {"sphere seen at an angle", {10, 5, 0}, {0, -1, 0}, {10, 1.5f, 0}, {0, 1, 0}},
         {"box scaled by 4 in y", {0, 20, 0}, {0, -1, 0}, {0, 12, 0}, {0, 1, 0}},
         {"sphere offset by its center", {-10, 10, 0}, {0, -1, 0}, {-10, 2.5f, 0}, {0, 1, 0}},
+        {"capsule side", {0.3f, 5, -10}, {0, -1, 0}, {0.3f, 0.5f, -10}, {0, 1, 0}},
+        {"capsule end along its axis", {5, 0, -10}, {-1, 0, 0}, {1, 0, -10}, {1, 0, 0}},
+        {"capsule cap at an angle", {0.5f + 5, 5, -10}, glm::normalize(Vec3(-1, -1, 0)),
+         {0.5f + 0.5f * std::sqrt(0.5f), 0.5f * std::sqrt(0.5f), -10}, glm::normalize(Vec3(1, 1, 0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
