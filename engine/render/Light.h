@@ -11,7 +11,7 @@ class Light : public Component {
     ENGINE_COMPONENT(Light)
 public:
     Color color = Color(1.0f, 0.96f, 0.88f);
-    float intensity = 0.9f;
+    float intensity = 0.65f;
 
     /// Direction the light travels (unit length, world space).
     Vec3 direction() const;

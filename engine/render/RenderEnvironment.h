@@ -22,9 +22,9 @@ public:
     float fogStart = 25.0f, fogEnd = 90.0f, fogDensity = 0.015f;
     /// True: ambient light derived from the sky; false: the three colours below.
     bool ambientFromSky = true;
-    Color ambientSky = Color(0.62f, 0.70f, 0.82f);
-    Color ambientEquator = Color(0.55f, 0.58f, 0.62f);
-    Color ambientGround = Color(0.40f, 0.38f, 0.36f);
+    Color ambientSky = Color(0.55f, 0.60f, 0.66f);
+    Color ambientEquator = Color(0.52f, 0.54f, 0.56f);
+    Color ambientGround = Color(0.40f, 0.39f, 0.38f);
 
     /// Writes the fields into `settings`.
     void applyTo(RenderSettings& settings) const;

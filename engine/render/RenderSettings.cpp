@@ -5,9 +5,20 @@
 namespace engine {
 
 namespace {
-Color scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1.0f}; }
-Color mix(const Color& a, const Color& b, float t) { return lerp(a, b, t); }
+/// Towards grey by `amount`, then scaled: light from a blue sky tints, it does not paint blue.
+Color tone(const Color& c, float amount, float k) {
+    const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const Color grey(luma, luma, luma);
+    const Color d = lerp(c, grey, amount);
+    return {d.r * k, d.g * k, d.b * k, 1.0f};
+}
 } // namespace
+
+RenderSettings::RenderSettings() {
+    skyMaterial = std::make_shared<Material>();
+    skyMaterial->shader = ShaderKind::Sky;
+    recomputeAmbientFromSky();
+}
 
 void RenderSettings::recomputeAmbientFromSky() {
     if (!skyMaterial) return;
@@ -15,14 +26,14 @@ void RenderSettings::recomputeAmbientFromSky() {
     if (sky.shader == ShaderKind::Sky) {
         // The light a surface gets from a hemisphere is a blur of it: the sky from above is
         // zenith mixed with horizon; bright skies are toned down so lit colours keep their saturation.
-        ambientSky = scaled(mix(sky.skyZenith, sky.skyHorizon, 0.45f), 0.85f);
-        ambientEquator = scaled(sky.skyHorizon, 0.75f);
-        ambientGround = scaled(mix(sky.skyGround, sky.skyHorizon, 0.3f), 0.55f);
+        ambientSky = tone(lerp(sky.skyZenith, sky.skyHorizon, 0.5f), 0.45f, 0.62f);
+        ambientEquator = tone(sky.skyHorizon, 0.35f, 0.56f);
+        ambientGround = tone(lerp(sky.skyGround, sky.skyHorizon, 0.3f), 0.35f, 0.42f);
     } else {
         const Color c = sky.color();
-        ambientSky = scaled(c, 0.8f);
-        ambientEquator = scaled(c, 0.7f);
-        ambientGround = scaled(c, 0.45f);
+        ambientSky = tone(c, 0.45f, 0.62f);
+        ambientEquator = tone(c, 0.45f, 0.56f);
+        ambientGround = tone(c, 0.45f, 0.42f);
     }
 }
 

@@ -15,6 +15,9 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 /// sky, fog, ambient light and the sun. The game switches skies and fog through it at run time.
 class RenderSettings {
 public:
+    /// Starts with a bright daytime gradient sky (and the ambient light derived from it).
+    RenderSettings();
+
     /// Drawn behind everything by cameras that clear with the sky. A Sky-shader material gives a
     /// gradient; any other material gives its flat colour. Null: cameras clear with their colour.
     std::shared_ptr<Material> skyMaterial;
@@ -28,16 +31,16 @@ public:
 
     /// Hemisphere ambient light: from above, at the horizon, from below (the lit shader blends them
     /// by the surface normal). Set them directly or derive them from the sky.
-    Color ambientSky = Color(0.62f, 0.70f, 0.82f);
-    Color ambientEquator = Color(0.55f, 0.58f, 0.62f);
-    Color ambientGround = Color(0.40f, 0.38f, 0.36f);
+    Color ambientSky = Color(0.55f, 0.60f, 0.66f);
+    Color ambientEquator = Color(0.52f, 0.54f, 0.56f);
+    Color ambientGround = Color(0.40f, 0.39f, 0.38f);
     float ambientIntensity = 1.0f;
 
     /// Direction the sunlight travels (from the sun to the ground), normalised on use. Used when no
     /// Light component is active; an active Light overrides these three.
     Vec3 sunDirection = glm::normalize(Vec3(-0.35f, -0.8f, 0.45f));
     Color sunColor = Color(1.0f, 0.96f, 0.88f);
-    float sunIntensity = 0.9f;
+    float sunIntensity = 0.65f;
 
     /// Colour of the rim light that outlines figures against the background.
     Color rimColor = Color(1.0f, 1.0f, 1.0f);
