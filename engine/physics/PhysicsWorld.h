@@ -7,6 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -62,10 +63,18 @@ public:
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       LayerMask layerMask = kDefaultLayers);
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask layerMask = kDefaultLayers) {
+        return raycast(ray.origin, ray.direction, maxDistance, layerMask);
+    }
     /// Every collider the ray meets (once each, at its nearest point), nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
                                        LayerMask layerMask = kDefaultLayers);
+    std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                                       LayerMask layerMask = kDefaultLayers) {
+        return raycastAll(ray.origin, ray.direction, maxDistance, layerMask);
+    }
     /// The colliders on layers of `layerMask` that touch or lie inside the sphere, each once.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, LayerMask layerMask = kDefaultLayers);
     /// The distinct objects of overlapSphere's colliders, in the same order.

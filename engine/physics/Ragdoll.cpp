@@ -8,7 +8,8 @@
 namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Ragdoll, Component, "Ragdoll") {
-    fields.field("kinematicOnCreate", &Ragdoll::kinematicOnCreate);
+    fields.field("kinematicOnCreate", &Ragdoll::kinematicOnCreate)
+        .field("limbCollidersEnabled", &Ragdoll::limbCollidersEnabled);
 }
 
 std::vector<Rigidbody*> Ragdoll::bodies() const { return gameObject().getComponentsInChildren<Rigidbody>(true); }
@@ -28,12 +29,15 @@ void Ragdoll::addForce(const Vec3& force, ForceMode mode) {
 }
 
 void Ragdoll::setCollidersEnabled(bool enabled) {
-    for (Rigidbody* body : bodies())
+    for (Rigidbody* body : bodies()) {
+        if (&body->gameObject() == &gameObject()) continue;
         for (Collider* collider : body->gameObject().getComponents<Collider>()) collider->setEnabled(enabled);
+    }
 }
 
 void Ragdoll::onCreate() {
     if (kinematicOnCreate) setKinematic(true);
+    if (!limbCollidersEnabled) setCollidersEnabled(false);
 }
 
 } // namespace engine

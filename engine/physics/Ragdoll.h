@@ -14,12 +14,14 @@ class Rigidbody;
 /// kinematic (alive: the bodies follow the animated bones) and dynamic (dead: the bodies fall and
 /// pull on their joints), and pushes them all at once.
 ///
-/// Content: {"type":"Ragdoll"} — the bodies are made kinematic when it is created unless
-/// "kinematicOnCreate" is false.
+/// Content: {"type":"Ragdoll","limbCollidersEnabled":false} — when it is created the bodies are made
+/// kinematic (unless "kinematicOnCreate" is false) and, with "limbCollidersEnabled" false, the limb
+/// colliders are switched off until setCollidersEnabled(true).
 class Ragdoll : public Component {
     ENGINE_COMPONENT(Ragdoll)
 public:
     bool kinematicOnCreate = true;
+    bool limbCollidersEnabled = true;
 
     /// The rigidbodies under this object, hierarchy order.
     std::vector<Rigidbody*> bodies() const;
@@ -29,8 +31,8 @@ public:
     bool isKinematic() const;
     /// Adds the same force to every body (see Rigidbody::addForce; kinematic bodies ignore it).
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-    /// Enables or disables the colliders on the bodies' objects (a ragdoll's limb colliders usually
-    /// stay off while its unit is alive).
+    /// Enables or disables the limb colliders: those on the bodies' objects below this one (the
+    /// unit's own collider on this object is left alone). They usually stay off while the unit lives.
     void setCollidersEnabled(bool enabled);
 
 protected:

@@ -33,8 +33,10 @@ protected:
         head = addBone("Head", spine.object, {0, 2.0f, 0}, &spine);
         legL = addBone("LegL", hips.object, {-0.15f, 0.5f, 0}, &hips);
         legR = addBone("LegR", hips.object, {0.15f, 0.5f, 0}, &hips);
-        ragdoll = &enemy->addComponent<Ragdoll>();
-        ragdoll->setCollidersEnabled(false); // limbs stay out of the way while the unit lives
+        // As content would write it: limbs stay out of the way while the unit lives.
+        auto made = std::make_unique<Ragdoll>();
+        made->limbCollidersEnabled = false;
+        ragdoll = &static_cast<Ragdoll&>(enemy->attachComponent(std::move(made)));
     }
 
     Bone addBone(const char* name, GameObject* parent, const Vec3& position, const Bone* connected) {

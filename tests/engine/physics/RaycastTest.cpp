@@ -141,6 +141,7 @@ TEST_F(PhysicsTest, ADirectionNeedNotBeUnitLength) {
     auto hit = physics.raycast({0, 0, 0}, {0, 0, 25}, 100.0f);
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->distance, 9.0f, 1e-3f);
+    EXPECT_TRUE(physics.raycast(Ray{{0, 0, 0}, {0, 0, 1}}, 9.5f));
 }
 
 TEST_F(PhysicsTest, ARayStartingInsideAColliderPassesOutOfItToTheNextOne) {
