@@ -385,7 +385,7 @@ void PhysicsScene::syncBodySettings(BodyProxy& b) {
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0.0f);
         }
-        for (JointProxy* joint : b.joints) syncJoint(*joint);
+        for (JointProxy* joint : std::vector<JointProxy*>(b.joints)) syncJoint(*joint); // may break it
     }
     if (!b.inWorld) addBodyToWorld(b);
     if (!b.kinematic) body.activate(true);
@@ -553,6 +553,14 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
         return;
     }
     BodyProxy* owner = findOwner(collider);
+    const bool placed = p.body || p.standalone;
+    if (!rebuild && placed && owner == p.body && collider.isTrigger == p.builtTrigger) {
+        // Asked to re-bind but it stays where it is (a body was added elsewhere in its tree).
+        p.boundParent = parent;
+        p.needsBind = false;
+        placeCollider(p);
+        return;
+    }
     detachCollider(p);
     if (rebuild) {
         std::string problem;
