@@ -78,7 +78,7 @@ void ParticleSystem::play() {
     state_.playing = true;
     state_.time = 0;
     state_.cycleTime = 0;
-    state_.emitCarry = 0;
+    state_.cycleEmitted = 0;
     state_.nextBurst = 0;
     state_.sortedBursts = bursts;
     std::sort(state_.sortedBursts.begin(), state_.sortedBursts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
@@ -150,9 +150,12 @@ void ParticleSystem::spawnOne() {
 
 void ParticleSystem::emitDuring(float from, float to) {
     if (to <= from || emissionRate <= 0) return;
-    state_.emitCarry += emissionRate * (to - from);
-    const int n = int(state_.emitCarry);
-    state_.emitCarry -= float(n);
+    // Counted from the start of the cycle, so a cycle emits rate x duration particles exactly
+    // whatever the frame times were (summing small steps would lose one to rounding).
+    const int due = int(std::floor(double(emissionRate) * double(to) + 1e-4));
+    const int n = due - state_.cycleEmitted;
+    if (n <= 0) return;
+    state_.cycleEmitted = due;
     emit(n);
 }
 
@@ -196,6 +199,7 @@ void ParticleSystem::simulate(float dt) {
         if (state_.cycleTime >= cycle) {
             if (looping) {
                 state_.cycleTime = 0;
+                state_.cycleEmitted = 0;
                 state_.nextBurst = 0;
             } else {
                 state_.playing = false;

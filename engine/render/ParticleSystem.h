@@ -113,7 +113,7 @@ private:
         bool playing = false;
         float time = 0;       // since play
         float cycleTime = 0;  // inside the current cycle
-        float emitCarry = 0;  // fractional particles owed by the emission rate
+        int cycleEmitted = 0; // particles the rate has emitted in this cycle
         std::size_t nextBurst = 0;
         std::vector<Vec2> sortedBursts;
         std::uint32_t rng = 0x9e3779b9u;
