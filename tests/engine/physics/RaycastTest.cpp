@@ -217,6 +217,8 @@ TEST_F(PhysicsTest, MeshCollidersAreHitOnBothFaces) {
     EXPECT_NEAR(below->normal.y, -1.0f, 1e-4f) << "the normal faces the ray";
     EXPECT_FALSE(physics.raycast({6, 10, 0}, {0, -1, 0})) << "outside the triangles";
     EXPECT_EQ(physics.raycastAll({1, 10, 1}, {0, -1, 0}).size(), 1u);
+    EXPECT_EQ(physics.overlapSphere({1, 1.4f, 1}, 0.5f).size(), 1u);
+    EXPECT_TRUE(physics.overlapSphere({1, 1.6f, 1}, 0.5f).empty());
 }
 
 TEST_F(PhysicsTest, UnusableMeshesAreRefused) {
@@ -237,6 +239,7 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
     box("Dead", {-2, 0, 0}, {1, 1, 1}, kDead);         // face at x = -1.5
     GameObject& twoParts = box("TwoParts", {0, 2, 0}, {1, 1, 1}, kUnits);
     twoParts.addComponent<SphereCollider>().radius = 0.8f;
+    body(twoParts, 1.0f, true); // both parts in one body: each is still told apart
 
     auto names = [](const std::vector<Collider*>& found) {
         std::vector<std::string> out;

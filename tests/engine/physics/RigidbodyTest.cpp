@@ -242,6 +242,10 @@ TEST_F(PhysicsTest, CollidersJoinTheNearestBodyAndLeaveItWhenItGoes) {
     ASSERT_TRUE(hit.has_value()) << "the arm moved with the body";
     EXPECT_EQ(hit->collider.get(), &armCollider);
 
+    GameObject& shield = box("Shield", {5, 0, 0}, {1, 1, 1});
+    shield.transform().setParent(&unit.transform());
+    EXPECT_EQ(shield.getComponent<BoxCollider>()->attachedRigidbody(), &rb) << "moved under the body: joins it";
+
     world.destroy(rb);
     steps(1);
     EXPECT_EQ(armCollider.attachedRigidbody(), nullptr);
