@@ -39,6 +39,11 @@ void InputService::handle(const PointerEvent& event) {
         return;
     }
     if (!active_ || *active_ != event.pointerId) return;
+    if (event.type == Type::Cancel) {
+        // Platforms cancel with no meaningful position: the gesture ends where it last was.
+        end({Type::Cancel, event.pointerId, lastPosition_}, true);
+        return;
+    }
     lastPosition_ = event.position;
     if (event.type == Type::Move) {
         if (owner_ == Owner::Handler) {
@@ -48,7 +53,7 @@ void InputService::handle(const PointerEvent& event) {
         }
         return;
     }
-    end(event, event.type == Type::Cancel);
+    end(event, false);
 }
 
 void InputService::begin(const PointerEvent& event) {

@@ -116,6 +116,16 @@ TEST_F(PanFixture, SecondFingerIsIgnoredWhileTheFirstIsDown) {
         << "once the first finger is up, another one can lead";
 }
 
+TEST_F(PanFixture, ACancelEndsWhereTheFingerLastWasWhateverPositionItCarries) {
+    input.push({PointerEvent::Type::Down, 0, {200, 300}});
+    input.push({PointerEvent::Type::Move, 0, {210, 300}});
+    input.push({PointerEvent::Type::Cancel, 0, {0, 0}});
+    world.step(kFrame);
+    ASSERT_EQ(states(), (std::vector<S>{S::Began, S::Executing, S::Ended}));
+    EXPECT_EQ(sumOfDeltas(), Vec2(10, 0)) << "no jump to the cancel's position";
+    EXPECT_EQ(reports.back().position, Vec2(210, 300));
+}
+
 TEST_F(PanFixture, CancelAndALostReleaseBothEndThePan) {
     input.push({PointerEvent::Type::Down, 0, {0, 0}});
     input.push({PointerEvent::Type::Cancel, 0, {0, 0}});
