@@ -92,6 +92,8 @@ GlWindow::GlWindow(const GlWindowDef& def) : sdl_(std::make_unique<Sdl>()) {
 
 GlWindow::~GlWindow() = default;
 
+void GlWindow::makeCurrent() { SDL_GL_MakeCurrent(sdl_->window, sdl_->context); }
+
 void GlWindow::swap() { SDL_GL_SwapWindow(sdl_->window); }
 
 int GlWindow::drawableWidth() const {

@@ -30,6 +30,8 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
+    /// Makes this window's context the current one of the calling thread (after another window's).
+    void makeCurrent();
     /// Shows the drawn frame (waits for vertical sync when that is on and honoured).
     void swap();
     /// Size of the GL drawable in pixels (larger than the window size on high-DPI screens).

@@ -67,6 +67,7 @@ WindowRunner::WindowRunner(World& world, const WindowOptions& options, ContentLi
 }
 
 WindowRunner::~WindowRunner() {
+    window_->makeCurrent(); // the GL objects to free belong to this window's context
     if (render_) render_->releaseGpu();
     events_.reset();
     window_.reset();
@@ -108,9 +109,9 @@ void WindowRunner::pollEvents() {
             if (e.window.windowID != window_->windowId()) break;
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
             case SDL_WINDOWEVENT_HIDDEN:
-                if (!window_->offscreen()) setPaused(true);
+                if (!window_->offscreen()) setPaused(true); // an off-screen window is hidden from the start
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
@@ -172,6 +173,7 @@ RunSummary WindowRunner::run(const RunLimits& limits, const ScreenshotRequest& s
     const double frameBudget = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
     RunSummary summary;
     bool shotPending = !screenshot.path.empty();
+    window_->makeCurrent();
     auto last = Clock::now();
 
     for (;;) {

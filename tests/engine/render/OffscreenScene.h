@@ -1,5 +1,7 @@
 #pragma once
 // A world drawn off screen (SDL's offscreen driver, EGL, Mesa llvmpipe): no display needed.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Screen.h"
@@ -42,8 +44,12 @@ struct OffscreenScene {
     RenderService* render = nullptr;
 };
 
-/// Mean colour of a pixel rectangle (inclusive of x0, y0; exclusive of x1, y1).
+/// Mean colour of a pixel rectangle (inclusive of x0, y0; exclusive of x1, y1), clipped to the image.
 inline Color meanColor(const Image& img, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, img.width);
+    y1 = std::min(y1, img.height);
     double r = 0, g = 0, b = 0;
     int n = 0;
     for (int y = y0; y < y1; ++y)
