@@ -8,8 +8,12 @@
 namespace engine {
 namespace {
 
+// Keys are made up front; a very long shake (minutes) would otherwise allocate without bound.
+constexpr double kMaxSegments = 4096.0;
+
 int segmentCount(int vibrato, float duration) {
-    return std::max(1, int(std::lround(double(std::max(vibrato, 0)) * double(std::max(duration, 0.0f)))));
+    const double wanted = double(std::max(vibrato, 0)) * double(std::max(duration, 0.0f));
+    return std::max(1, int(std::lround(std::min(wanted, kMaxSegments))));
 }
 
 Vec3 randomUnit(Random& random) {

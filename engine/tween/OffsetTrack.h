@@ -14,9 +14,10 @@ public:
     OffsetTrack() = default;
     explicit OffsetTrack(std::vector<Vec3> keys) : keys_(std::move(keys)) {}
 
-    /// About `vibrato` × `duration` random offsets (at least one) of magnitude `strength` (per axis),
-    /// each direction the previous one turned round (180°) then by up to ±`randomness` degrees about a
-    /// random axis, over the whole sphere; with `fadeOut` the magnitudes fall linearly towards zero.
+    /// About `vibrato` × `duration` random offsets (at least one, at most 4096) of magnitude
+    /// `strength` (per axis), each direction the previous one turned round (180°) then by up to
+    /// ±`randomness` degrees about a random axis, over the whole sphere; with `fadeOut` the magnitudes
+    /// fall linearly towards zero.
     static OffsetTrack shake(Random& random, float duration, const Vec3& strength, int vibrato, float randomness,
                              bool fadeOut);
     /// A kick to `punch`, then about `vibrato` × `duration` swings back and forth (each opposite one

@@ -121,6 +121,8 @@ TEST(TransformTweens, ShakeDirectionsTurnRoundAndMagnitudesFadeOut) {
         EXPECT_LT(glm::length(keys[i]), glm::length(keys[i - 1])) << "key " << i;
     }
     EXPECT_NEAR(glm::length(keys[1]), 2.0f, 1e-5);
+    // A shake meant to last for ever does not allocate keys without bound.
+    EXPECT_LE(OffsetTrack::shake(random, 1e7f, Vec3(1.0f), 10, 90.0f, false).keys().size(), 4098u);
 }
 
 TEST(TransformTweens, OverlappingShakesLeaveTheObjectAtItsRestPosition) {
