@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-ENGINE_DEFINE_COMPONENT(RawImage, Graphic, "RawImage") { fields.field("uvRect", &RawImage::uvRect); }
+ENGINE_DEFINE_COMPONENT(RawImage, Graphic, "RawImage") {
+    fields.field("texture", &RawImage::texture).field("uvRect", &RawImage::uvRect);
+}
 
 void RawImage::populate(GraphicMesh& mesh, const PaintContext& ctx) {
     mesh.texture = texture;

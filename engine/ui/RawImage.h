@@ -14,7 +14,7 @@ namespace engine::ui {
 class RawImage : public Graphic {
     ENGINE_COMPONENT(RawImage)
 public:
-    /// Set in code (render targets are made at run time).
+    /// A "Texture" asset in content, or set in code (render targets are made at run time).
     std::shared_ptr<Texture> texture;
     /// Part of the texture shown: x, y, width, height in texture coordinates, origin at the
     /// texture's top-left (the first row of its pixels), y down.
