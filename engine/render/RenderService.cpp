@@ -103,6 +103,10 @@ void RenderService::present() {
 
 Image RenderService::captureFrame() { return impl_->gl ? impl_->gl->capture() : Image{}; }
 
+void RenderService::waitIdle() {
+    if (impl_->gl) glFinish();
+}
+
 void RenderService::releaseGpu() {
     if (!impl_->gl) return;
     impl_->gl.reset();

@@ -67,6 +67,9 @@ public:
     /// first frame or after releaseGpu().
     Image captureFrame();
 
+    /// Blocks until the GPU has finished every command sent so far (benchmarks, timing tools).
+    void waitIdle();
+
     /// Frees every GL object while the context is still current; afterwards the service draws
     /// nothing (a warning is logged once) and GPU copies still held by meshes and textures are
     /// dropped without GL calls.
