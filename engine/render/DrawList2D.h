@@ -55,6 +55,11 @@ public:
     void addTriangles(const std::vector<Vertex2D>& verts, const std::vector<std::uint32_t>& localIndices,
                       const std::shared_ptr<Texture>& texture, const std::optional<PixelRect>& clip = std::nullopt,
                       BlendMode2D blend = BlendMode2D::Alpha);
+
+private:
+    /// Extends the last command when texture, clip and blend match and the indices follow on.
+    void appendCommand(const std::shared_ptr<Texture>& texture, std::uint32_t firstIndex, std::uint32_t count,
+                       const std::optional<PixelRect>& clip, BlendMode2D blend);
 };
 
 } // namespace engine

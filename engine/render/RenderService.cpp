@@ -43,20 +43,25 @@ public:
     struct Slot {
         std::uint64_t id;
         OverlayProvider fn;
+        bool removed = false;
     };
-    std::vector<Slot> providers;
+    // Slots live on the heap so a provider that adds another (growing the list) keeps running on
+    // a valid object; one that removes itself is only marked until the walk is over.
+    std::vector<std::unique_ptr<Slot>> providers;
     std::uint64_t nextId = 1;
-    int providing = 0; // > 0 while providers run: removal only clears the slot
+    int providing = 0;
 
+    void compact() {
+        std::erase_if(providers, [](const std::unique_ptr<Slot>& s) { return s->removed; });
+    }
     void fillOverlay(DrawList2D& list, const Screen& screen) {
         ++providing;
         const std::size_t count = providers.size(); // providers added meanwhile start next frame
         for (std::size_t i = 0; i < count; ++i) {
-            if (!providers[i].fn) continue;
-            OverlayProvider fn = providers[i].fn; // a provider may remove itself while it runs
-            fn(list, screen);
+            Slot& slot = *providers[i];
+            if (!slot.removed) slot.fn(list, screen);
         }
-        if (--providing == 0) std::erase_if(providers, [](const Slot& s) { return !s.fn; });
+        if (--providing == 0) compact();
     }
 };
 
@@ -74,15 +79,15 @@ OverlayId RenderService::addOverlayProvider(OverlayProvider provider) {
         return {};
     }
     const OverlayId id{impl_->nextId++};
-    impl_->providers.push_back({id.id, std::move(provider)});
+    impl_->providers.push_back(std::make_unique<Impl::Slot>(Impl::Slot{id.id, std::move(provider)}));
     return id;
 }
 
 bool RenderService::removeOverlayProvider(OverlayId id) {
     for (auto& s : impl_->providers) {
-        if (s.id != id.id || !s.fn) continue;
-        s.fn = nullptr;
-        if (impl_->providing == 0) std::erase_if(impl_->providers, [](const Impl::Slot& x) { return !x.fn; });
+        if (s->id != id.id || s->removed) continue;
+        s->removed = true;
+        if (impl_->providing == 0) impl_->compact();
         return true;
     }
     return false;
