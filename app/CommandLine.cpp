@@ -35,6 +35,13 @@ std::string CommandLine::usage() {
            "  --seed N              seed of the shared random generator\n"
            "  --prefs PATH          preference file (default $XDG_DATA_HOME/kelvora/prefs.sqlite; :memory: keeps nothing)\n"
            "  --assets DIR          content folder (default: the game's assets/)\n"
+           "  --window WxH          window size in screen points (default: portrait, fitted to the screen)\n"
+           "  --fullscreen          fill the screen\n"
+           "  --gles                OpenGL ES 3.0 instead of desktop OpenGL 3.3\n"
+           "  --offscreen           render without showing a window (automatic without a display)\n"
+           "  --no-vsync            do not wait for the display (frames still capped at 60 per second)\n"
+           "  --screenshot PATH     write the composed frame to a PNG (at exit, or see --screenshot-at)\n"
+           "  --screenshot-at S     take the screenshot once S seconds of game time have passed\n"
            "  --help                this text\n";
 }
 
@@ -81,9 +88,36 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.prefsPath = value("a file path");
         } else if (a == "--assets") {
             cl.assetRoot = value("a folder");
+        } else if (a == "--window") {
+            const std::string v = value("a size like 540x1170");
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (cl.error.empty() && (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+                                     !parseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384))
+                fail("--window needs WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'");
+            cl.windowWidth = w;
+            cl.windowHeight = h;
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (a == "--gles") {
+            cl.gles = true;
+        } else if (a == "--offscreen") {
+            cl.offscreen = true;
+        } else if (a == "--no-vsync") {
+            cl.noVsync = true;
+        } else if (a == "--screenshot") {
+            cl.screenshotPath = value("a PNG file path");
+        } else if (a == "--screenshot-at") {
+            double s = 0;
+            const std::string v = value("a number of seconds");
+            if (cl.error.empty() && (!parseNumber(v, s) || s < 0)) fail("--screenshot-at needs 0 or more seconds, got '" + v + "'");
+            cl.screenshotAt = s;
         } else {
             fail("unknown option '" + a + "'");
         }
     }
+    if (cl.error.empty() && cl.headless && !cl.screenshotPath.empty())
+        cl.error = "--screenshot needs rendering; drop --headless (use --offscreen to render without a window)";
+    if (cl.error.empty() && cl.screenshotAt && cl.screenshotPath.empty()) cl.error = "--screenshot-at needs --screenshot PATH";
     return cl;
 }

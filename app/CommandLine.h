@@ -16,6 +16,14 @@ struct CommandLine {
     bool seedGiven = false;
     std::string prefsPath; ///< empty = the default location
     std::string assetRoot; ///< empty = the built-in asset folder
+    // Window and rendering
+    int windowWidth = 0, windowHeight = 0; ///< 0 = fit the portrait reference to the screen
+    bool fullscreen = false;
+    bool gles = false;
+    bool offscreen = false;
+    bool noVsync = false;
+    std::string screenshotPath;
+    std::optional<double> screenshotAt;
 
     std::string error; ///< non-empty when the arguments are not usable
 

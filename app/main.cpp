@@ -10,7 +10,10 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessRunner.h"
+#include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/GameModule.h"
+#include "kitbase/KitbaseModule.h"
 
 namespace {
 
@@ -22,6 +25,17 @@ std::string assetRootFrom(const CommandLine& cl) {
 int fail(const std::string& message) {
     std::fprintf(stderr, "kelvora: %s\n", message.c_str());
     return 1;
+}
+
+engine::WindowOptions windowOptions(const CommandLine& cl) {
+    engine::WindowOptions o;
+    o.window.width = cl.windowWidth;
+    o.window.height = cl.windowHeight;
+    o.window.fullscreen = cl.fullscreen;
+    o.window.gles = cl.gles;
+    o.window.offscreen = cl.offscreen;
+    o.window.vsync = !cl.noVsync;
+    return o;
 }
 
 } // namespace
@@ -36,8 +50,6 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
-    if (!cl.headless)
-        return fail("only headless runs are available in this build so far; run with --headless");
 
     engine::World world(engine::WorldDef{cl.seed});
     world.services().emplace<engine::Screen>();
@@ -48,8 +60,19 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return fail(std::string("cannot open the preference file: ") + e.what());
     }
+    Kelvora::installGameWorld(world, content, Kelvora::GameWorldOptions{cl.headless});
+
+    std::unique_ptr<engine::WindowRunner> window;
+    if (!cl.headless) {
+        try {
+            window = std::make_unique<engine::WindowRunner>(world, windowOptions(cl), &content);
+        } catch (const std::exception& e) {
+            return fail(e.what());
+        }
+    }
 
     try {
+        Kelvora::Kitbase::bootKitbase(world, content);
         content.loadScene(cl.scene);
     } catch (const engine::ContentError& e) {
         return fail(std::string("cannot start scene '") + cl.scene + "': " + e.what());
@@ -59,14 +82,21 @@ int main(int argc, char** argv) {
     limits.fixedDelta = cl.fixedDt;
     limits.maxFrames = cl.frames;
     limits.maxGameSeconds = cl.seconds;
+    // A screenshot at a given time with nothing else to stop the run ends it there: an offscreen run
+    // has no window to close.
+    if (cl.screenshotAt && !cl.frames && !cl.seconds) limits.maxGameSeconds = *cl.screenshotAt + 1.0 / 30.0;
     engine::RunSummary summary;
     try {
-        summary = engine::HeadlessRunner(world).run(limits);
+        if (window)
+            summary = window->run(limits, engine::ScreenshotRequest{cl.screenshotPath, cl.screenshotAt});
+        else
+            summary = engine::HeadlessRunner(world).run(limits);
     } catch (const std::exception& e) {
         world.quit();
         return fail(std::string("stopped by an error: ") + e.what());
     }
     world.quit();
+    window.reset();
     std::printf("kelvora: %s\n", summary.line().c_str());
     return world.exitCode();
 }

@@ -4,6 +4,11 @@
 function(kelvora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
                          -Woverloaded-virtual -Werror)
+  # GCC 12 at -O2/-O3 reports impossible overlaps inside libstdc++'s string concatenation
+  # (-Wrestrict, a known false positive); it would fail Release builds of correct code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # kelvora_module(<target> DIR <folder> [RECURSE] [DEPS <public deps>...] [PRIVATE_DEPS <private deps>...])
@@ -42,6 +47,7 @@ function(kelvora_test name)
   target_compile_definitions(${name} PRIVATE KELVORA_ASSET_DIR="${KELVORA_ASSET_DIR}"
                              KELVORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   kelvora_warnings(${name})
+  # The environment is one property value: its list separators must survive as escaped semicolons.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT
-                       "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+                       "ALSOFT_DRIVERS=null\\;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -42,7 +42,8 @@ public:
 /// file, the JSON path and what was expected; a failed load leaves nothing half-built behind.
 ///
 /// Template format (JSON object): "name", "layer" (0-31), "active", "position" [x,y,z],
-/// "rotation" [Euler degrees], "scale" [x,y,z], "components" [ {"type": "TypeName", field: value…} ],
+/// "rotation" [Euler degrees], "scale" [x,y,z], "components" [ {"type": "TypeName", "enabled": bool
+/// (optional), field: value…} ],
 /// "children" [ node… ]. A node with "template": "Path" is a nested instance of another template;
 /// its own keys override the copy's root, "components"/"children" add to it, and
 /// "overrides": { "./Child/Path" or ".": { "TypeName": { field: value… } } } change fields of

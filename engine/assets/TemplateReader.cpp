@@ -139,6 +139,12 @@ void TemplateReader::readComponents(const FieldSource& list, GameObject& object)
         if (type->isAbstract()) fail(*typeName, "component type '" + name + "' is abstract and cannot be created");
         Component& c = object.attachComponent(type->create());
         readFields(*entry, c, true);
+        // "enabled" belongs to every component entry (a component authored switched off).
+        if (auto enabled = entry->member("enabled")) {
+            bool value = true;
+            FieldCodec<bool>::read(*enabled, value, *this);
+            c.setEnabled(value);
+        }
     }
 }
 
@@ -148,7 +154,7 @@ void TemplateReader::readFields(const FieldSource& fields, Component& component,
         fail(fields, std::string("expected an object of fields of '") + type.name() + "', got " +
                          FieldSource::describe(fields.kind()));
     for (const auto& key : fields.keys()) {
-        if (key == "//" || (isComponentEntry && key == "type")) continue;
+        if (key == "//" || (isComponentEntry && (key == "type" || key == "enabled"))) continue;
         auto value = fields.member(key);
         const FieldInfo* field = type.findField(key);
         if (!field) fail(*value, "unknown field '" + key + "' of component type '" + type.name() + "'");

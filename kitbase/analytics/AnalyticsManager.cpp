@@ -16,8 +16,10 @@ ENGINE_DEFINE_COMPONENT(AnalyticsManager, BaseManager, "AnalyticsManager") {}
 
 namespace {
 
+// Built with append/push_back only: GCC 12 at -O3 misreports operator+ on short literals (-Wrestrict).
 std::string jsonString(std::string_view s) {
-    std::string out = "\"";
+    std::string out;
+    out.push_back('"');
     for (unsigned char c : s) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -35,7 +37,8 @@ std::string jsonString(std::string_view s) {
             }
         }
     }
-    return out + "\"";
+    out.push_back('"');
+    return out;
 }
 
 std::string jsonValue(const AnalyticsManager::Value& v) {
@@ -64,9 +67,10 @@ void AnalyticsManager::onCreate() {
 void AnalyticsManager::LogEvent(std::string_view name, const std::vector<Field>& fields) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", double(world().clock().unscaledTime()));
-    std::string line = std::string("{\"t\":") + time + ",\"event\":" + jsonString(name);
-    for (const auto& f : fields) line += "," + jsonString(f.key) + ":" + jsonValue(f.value);
-    line += "}";
+    std::string line;
+    line.append("{\"t\":").append(time).append(",\"event\":").append(jsonString(name));
+    for (const auto& f : fields) line.append(",").append(jsonString(f.key)).append(":").append(jsonValue(f.value));
+    line.push_back('}');
 
     _recent.push_back(line);
     if (_recent.size() > 1000) _recent.erase(_recent.begin());

@@ -230,6 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(ContentLibraryTest, AComponentAuthoredSwitchedOffStaysOffInCopies) {
+    write("Units/Sleeper", R"({"components": [{"type": "Unit", "enabled": false, "count": 3}]})");
+    GameObject& copy = world_.instantiate(library_->loadTemplate("Units/Sleeper"));
+    auto* unit = copy.getComponent<Unit>();
+    EXPECT_FALSE(unit->enabled());
+    EXPECT_FALSE(unit->isActiveAndEnabled());
+    EXPECT_EQ(unit->createdCount, 1) << "created all the same, as any component of an active object";
+}
+
 TEST_F(ContentLibraryTest, AMissingTemplateFileSaysWhichFile) {
     const std::string message = loadError("Maps/Map99");
     EXPECT_NE(message.find((root_ / "Maps/Map99.json").string()), std::string::npos) << message;
