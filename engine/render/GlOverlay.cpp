@@ -76,7 +76,7 @@ int GlOverlay::draw(const DrawList2D& list, int screenWidth, int screenHeight, G
     for (const DrawCommand2D& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
         if (!indicesInRange(list, cmd, indexCount)) {
-            ++rejectedCommands;
+            ++rejected_;
             continue;
         }
         if (cmd.clip) {

@@ -18,16 +18,15 @@ public:
     GlOverlay& operator=(const GlOverlay&) = delete;
 
     /// Returns the number of draw calls made. Commands whose indices point past the vertices are
-    /// skipped (and counted in `rejectedCommands`), never drawn.
+    /// skipped (and counted in `rejectedCommands()`), never drawn.
     int draw(const DrawList2D& list, int screenWidth, int screenHeight, GlResources& resources);
+    std::size_t rejectedCommands() const { return rejected_; }
 
 private:
     std::unique_ptr<GlProgram> program_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
-
-public:
-    std::size_t rejectedCommands = 0;
+    std::size_t rejected_ = 0;
 };
 
 } // namespace engine

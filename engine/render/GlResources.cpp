@@ -3,8 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -109,7 +111,11 @@ unsigned GlResources::texture(Texture* texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
     auto* gpu = ownState<GpuTexture>(texture->gpu, token_);
     if (texture->isRenderTarget()) {
-        if (!gpu) renderTarget(*texture);
+        try {
+            renderTarget(*texture); // made on first use, remade after a size change
+        } catch (const std::runtime_error&) {
+            return white_; // the camera drawing into it reports the failure
+        }
         return static_cast<GpuTexture*>(texture->gpu.get())->texture;
     }
     if (texture->image().empty()) return white_;
