@@ -1,8 +1,11 @@
 // The window loop, off screen. SDL events are pushed into SDL's own queue, as the OS would.
+// With KELVORA_TEST_REAL_WINDOW set the same tests open real windows (e.g. under
+// `xvfb-run -s "-screen 0 800x1600x24"`), which exercises the X11/GLX path as well.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -45,7 +48,7 @@ WindowOptions offscreen(int w = 120, int h = 260) {
     WindowOptions o;
     o.window.width = w;
     o.window.height = h;
-    o.window.offscreen = true;
+    o.window.offscreen = std::getenv("KELVORA_TEST_REAL_WINDOW") == nullptr;
     o.window.vsync = false;
     o.maxFps = 0;
     o.msaaSamples = 0;
