@@ -45,7 +45,11 @@ struct GlWindow::Sdl {
 GlWindow::GlWindow(const GlWindowDef& def) : sdl_(std::make_unique<Sdl>()) {
     offscreen_ = def.offscreen || !hasDisplay();
     gles_ = def.gles;
-    if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The hint is process-wide: set it for this window only, back to the environment's choice otherwise.
+    if (offscreen_)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Touches arrive as finger events only; SDL's synthetic mouse events would double every press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

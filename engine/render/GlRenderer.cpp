@@ -205,7 +205,7 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
         glPolygonOffset(-1.0f, -2.0f);
         effectProgram_.use();
         setSceneUniforms(effectProgram_, frame);
-        for (const auto& d : effects_.shadows()) drawEffect(d, frame, stats);
+        for (const auto& d : effects_.shadows()) drawEffect(d, stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -237,7 +237,7 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
                 glDepthMask(GL_FALSE);
                 currentProgram = 2;
             }
-            drawEffect(effects_.transparent()[b.index], frame, stats);
+            drawEffect(effects_.transparent()[b.index], stats);
         }
     }
 
@@ -246,7 +246,7 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
         setSceneUniforms(effectProgram_, frame);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        for (const auto& d : effects_.overlays()) drawEffect(d, frame, stats);
+        for (const auto& d : effects_.overlays()) drawEffect(d, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -399,8 +399,7 @@ void GlRenderer::drawMeshItem(const MeshItem& item, const CameraFrame& frame, Re
     ++stats.meshesDrawn;
 }
 
-void GlRenderer::drawEffect(const GlEffectBatch::Draw& d, const CameraFrame& frame, RenderStats& stats) {
-    (void)frame;
+void GlRenderer::drawEffect(const GlEffectBatch::Draw& d, RenderStats& stats) {
     applyBlend(d.blend);
     if (d.depthTest)
         glEnable(GL_DEPTH_TEST);

@@ -70,7 +70,7 @@ private:
     void setSceneUniforms(GlProgram& program, const CameraFrame& frame);
     void setMaterialUniforms(const Material& material);
     void drawMeshItem(const MeshItem& item, const CameraFrame& frame, RenderStats& stats);
-    void drawEffect(const GlEffectBatch::Draw& draw, const CameraFrame& frame, RenderStats& stats);
+    void drawEffect(const GlEffectBatch::Draw& draw, RenderStats& stats);
     void applyBlend(BlendMode mode);
 
     World& world_;
