@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return fail(std::string("cannot open the preference file: ") + e.what());
     }
-    Kelvora::installGameWorld(world, content, Kelvora::GameWorldOptions{cl.headless});
-
+    // The window (and its renderer) comes first, so the UI finds the renderer to draw through.
     std::unique_ptr<engine::WindowRunner> window;
     if (!cl.headless) {
         try {
@@ -70,6 +69,7 @@ int main(int argc, char** argv) {
             return fail(e.what());
         }
     }
+    Kelvora::installGameWorld(world, content, Kelvora::GameWorldOptions{cl.headless});
 
     try {
         Kelvora::Kitbase::bootKitbase(world, content);
