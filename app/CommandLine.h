@@ -22,6 +22,8 @@ struct CommandLine {
     bool gles = false;
     bool offscreen = false;
     bool noVsync = false;
+    bool autoplay = false;
+    int levels = 3; ///< attempts the bot plays before the run ends
     std::string screenshotPath;
     std::optional<double> screenshotAt;
 

@@ -13,6 +13,7 @@
 #include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameModule.h"
+#include "game/bot/AutoPlayer.h"
 #include "kitbase/KitbaseModule.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     try {
         Kelvora::Kitbase::bootKitbase(world, content);
         content.loadScene(cl.scene);
+        if (cl.autoplay) world.createObject("AutoPlayer").addComponent<Kelvora::AutoPlayer>().attempts = cl.levels;
     } catch (const engine::ContentError& e) {
         return fail(std::string("cannot start scene '") + cl.scene + "': " + e.what());
     }

@@ -10,6 +10,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/MapCount.h"
@@ -38,6 +39,7 @@ namespace Kelvora {
 void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     auto& r = world.components();
     r.add<Game>();
+    r.add<AutoPlayer>();
     r.add<DataManager>();
     r.add<ResourcesManager>();
     r.add<Map>();

@@ -1,0 +1,217 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/input/SyntheticPointer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/player/Cam.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/screens/BHero.h"
+#include "game/screens/MenuGame.h"
+#include "game/screens/MenuHome.h"
+#include "game/screens/MenuLose.h"
+#include "game/screens/MenuWin.h"
+#include "game/units/UnitCharacter.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
+
+namespace Kelvora {
+
+using engine::Vec2;
+using engine::Vec3;
+
+ENGINE_DEFINE_COMPONENT(AutoPlayer, KVBehaviour, "AutoPlayer") { fields.field("attempts", &AutoPlayer::attempts); }
+
+namespace {
+/// Frames the bot waits after an action so the screen shows its result before the next decision.
+constexpr int kSettleFrames = 12;
+/// How close the aim must come to the chosen point before a hero is sent (metres).
+constexpr float kAimTolerance = 2.0f;
+
+engine::InputService* inputOf(engine::World& w) { return w.services().find<engine::InputService>(); }
+
+bool usable(const engine::ui::Button* b) {
+    return b && b->gameObject().activeInHierarchy() && b->isInteractable();
+}
+} // namespace
+
+std::string AutoPlayer::Attempt::line() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "autoplay: level %d map %s %s in %.1f game s, money %d", level, map.c_str(),
+                  won ? "won" : "lost", gameSeconds, money);
+    return buf;
+}
+
+std::string AutoPlayer::totalsLine() const {
+    int won = 0;
+    double seconds = 0;
+    for (const auto& a : _results) {
+        won += a.won ? 1 : 0;
+        seconds += a.gameSeconds;
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "autoplay: %zu attempts, %d won, %d lost, %.1f game s, money %d", _results.size(), won,
+                  int(_results.size()) - won, seconds, _results.empty() ? 0 : _results.back().money);
+    return buf;
+}
+
+void AutoPlayer::onStart() {
+    if (!report) report = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
+    if (Game* g = game()) _stateListener = g->onStateChange().connect([this](Game::States s) { OnStateChange(int(s)); });
+    if (auto* input = inputOf(world())) input->synthetic().pointerId = 7;
+}
+
+void AutoPlayer::onDestroy() {
+    if (Game* g = game()) g->onStateChange().disconnect(_stateListener);
+    KVBehaviour::onDestroy();
+}
+
+void AutoPlayer::OnStateChange(int state) {
+    const auto s = Game::States(state);
+    const DataManager* d = dataManager();
+    if (s == Game::States::Playing) {
+        _attemptStart = world().clock().timePrecise();
+        _attemptLevel = d ? d->GetLevel() : 0;
+        const Game* g = game();
+        _attemptMap = g && g->map() ? g->map()->gameObject().name() : "?";
+        return;
+    }
+    if (s != Game::States::Win && s != Game::States::Lose) return;
+    Attempt a;
+    a.level = _attemptLevel;
+    a.map = _attemptMap;
+    a.won = s == Game::States::Win;
+    a.gameSeconds = world().clock().timePrecise() - _attemptStart;
+    a.money = d ? d->GetMoney() : 0;
+    _results.push_back(a);
+    report(a.line());
+    if (int(_results.size()) >= attempts) {
+        report(totalsLine());
+        _stopping = true;
+        world().requestStop(0);
+    }
+}
+
+bool AutoPlayer::Tap(const engine::ui::Button* button) {
+    auto* input = inputOf(world());
+    if (!usable(button) || !input) return false;
+    const auto* rect = button->gameObject().getComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    input->synthetic().tap(rect->screenCenter(), 1);
+    _cooldownFrames = kSettleFrames;
+    return true;
+}
+
+void AutoPlayer::onUpdate() {
+    if (_stopping) return;
+    auto* input = inputOf(world());
+    if (!input || !input->synthetic().idle()) return;
+    if (_cooldownFrames > 0) {
+        --_cooldownFrames;
+        return;
+    }
+    PlayFrame();
+}
+
+UnitCharacter* AutoPlayer::ChooseTarget() const {
+    const Game* g = game();
+    const Map* m = g ? g->map() : nullptr;
+    const Step* step = m ? m->currentStep.get() : nullptr;
+    const Player* p = player();
+    const Character* avatar = p ? p->Character() : nullptr;
+    if (!step || !avatar) return nullptr;
+    UnitCharacter* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const auto& e : step->enemies) {
+        UnitCharacter* u = e.get();
+        if (!u || u->isDead()) continue;
+        const float d = engine::distance(u->transform().position(), avatar->transform().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = u;
+        }
+    }
+    return best;
+}
+
+bool AutoPlayer::AimAt(const Vec3& point) {
+    Player* p = player();
+    Cam* c = cam();
+    engine::Camera* camera = c ? c->kvCamera.get() : nullptr;
+    Character* avatar = p ? p->Character() : nullptr;
+    const auto* screen = world().services().find<engine::Screen>();
+    auto* input = inputOf(world());
+    if (!p || !camera || !avatar || !screen || !input) return false;
+    if (engine::distance(p->_pointerPos(), point) < kAimTolerance && p->canSpawn) return true;
+
+    // Angles the avatar still has to turn: yaw toward the point, and the camera's pitch so its centre
+    // ray meets the ground there. Then the drag that turns them, by the controller's own rule
+    // (10 reference pixels per degree, dragging up raises the aim).
+    const Vec3 eye = camera->transform().position();
+    const Vec3 toPoint = point - avatar->transform().position();
+    const Vec3 forward = avatar->transform().forward();
+    const float yawNow = engine::degrees(std::atan2(forward.x, forward.z));
+    const float yawWanted = engine::degrees(std::atan2(toPoint.x, toPoint.z));
+    const float yawError = engine::deltaAngle(yawNow, yawWanted);
+    const Vec3 camForward = camera->transform().forward();
+    const float pitchNow = engine::degrees(std::asin(std::clamp(-camForward.y, -1.0f, 1.0f)));
+    const Vec3 toFromEye = point - eye;
+    const float pitchWanted = engine::degrees(std::atan2(-toFromEye.y, std::hypot(toFromEye.x, toFromEye.z)));
+    const float pitchError = pitchWanted - pitchNow;
+
+    const float s = float(screen->height) / 2688.0f;
+    const Vec2 drag{yawError * 10.0f * s, -pitchError * 10.0f * s};
+    const Vec2 from{float(screen->width) * 0.5f, float(screen->height) * 0.45f};
+    input->synthetic().drag(from, from + Vec2(drag.x, -drag.y), 6); // screen y grows downwards
+    input->synthetic().wait(2);
+    return false;
+}
+
+void AutoPlayer::PlayFrame() {
+    Game* g = game();
+    if (!g) return;
+    switch (g->state()) {
+    case Game::States::Home:
+        if (MenuHome* home = g->menuHome.get()) Tap(home->bPlay.get());
+        return;
+    case Game::States::Win:
+        if (MenuWin* win = g->menuWin.get()) Tap(win->bNext.get());
+        return;
+    case Game::States::Lose:
+        if (MenuLose* lose = g->menuLose.get()) Tap(lose->bRetry.get());
+        return;
+    case Game::States::Playing:
+        break;
+    case Game::States::None:
+        return;
+    }
+    MenuGame* menu = g->menuGame.get();
+    if (!menu) return;
+    if (Tap(menu->bRefillReward.get())) return;
+    Player* p = player();
+    if (!p || !p->isControllable()) return;
+    UnitCharacter* target = ChooseTarget();
+    if (!target) return;
+    // Aim a little short of the enemy, toward the avatar, so heroes land in front of it.
+    const Vec3 avatarPos = p->Character()->transform().position();
+    Vec3 aim = target->transform().position();
+    const Vec3 back = avatarPos - aim;
+    if (glm::length(back) > 3.0f) aim += glm::normalize(Vec3(back.x, 0.0f, back.z)) * 2.5f;
+    if (!AimAt(aim)) return;
+    for (const auto& handle : menu->bHeroes) {
+        const BHero* b = handle.get();
+        if (b && Tap(b->bSelect.get())) return;
+    }
+}
+
+} // namespace Kelvora
