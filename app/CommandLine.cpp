@@ -42,6 +42,7 @@ std::string CommandLine::usage() {
            "  --no-vsync            do not wait for the display (frames still capped at 60 per second)\n"
            "  --screenshot PATH     write the composed frame to a PNG (at exit, or see --screenshot-at)\n"
            "  --screenshot-at S     take the screenshot once S seconds of game time have passed\n"
+           "  --level N             store level N as the current level before starting (writes the save)\n"
            "  --autoplay            a built-in bot plays (through taps and drags) and then the run ends\n"
            "  --levels N            attempts the bot plays (default 3)\n"
            "  --help                this text\n";
@@ -99,6 +100,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 fail("--window needs WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'");
             cl.windowWidth = w;
             cl.windowHeight = h;
+        } else if (a == "--level") {
+            const std::string v = value("a level number");
+            if (cl.error.empty() && (!parseNumber(v, cl.startLevel) || cl.startLevel < 1)) fail("--level needs a level number from 1, got '" + v + "'");
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--levels") {

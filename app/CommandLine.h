@@ -22,6 +22,7 @@ struct CommandLine {
     bool gles = false;
     bool offscreen = false;
     bool noVsync = false;
+    int startLevel = 0; ///< > 0: store this level number before the game starts
     bool autoplay = false;
     int levels = 3; ///< attempts the bot plays before the run ends
     std::string screenshotPath;

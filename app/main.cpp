@@ -13,6 +13,8 @@
 #include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameModule.h"
+#include "game/core/DataManager.h"
+#include "kitbase/core/ADataManager.h"
 #include "game/bot/AutoPlayer.h"
 #include "kitbase/KitbaseModule.h"
 
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     auto& content = world.services().emplace<engine::ContentLibrary>(world, assetRootFrom(cl));
     try {
         const std::string prefsPath = cl.prefsPath.empty() ? engine::PreferenceStore::defaultPath() : cl.prefsPath;
-        world.services().emplace<engine::PreferenceStore>(prefsPath, world.log());
+        auto& prefs = world.services().emplace<engine::PreferenceStore>(prefsPath, world.log());
+        if (cl.startLevel > 0) prefs.setInt(Kelvora::Kitbase::ADataManager::GetKey(Kelvora::DataManager::LEVEL), cl.startLevel);
     } catch (const std::exception& e) {
         return fail(std::string("cannot open the preference file: ") + e.what());
     }
