@@ -1,0 +1,101 @@
+"""Unit materials: one shared material per named colour, under Materials/Units/.
+
+The colour lives in the material, not in vertex colours: enemies blink white and grey out on death
+by tweening their renderers' material colours, which only shows when the material carries the hue.
+"""
+
+FOLDER = "Materials/Units/"
+
+# name: (colour, extra material keys)
+SWATCHES = {
+    # Skin and hair.
+    "SkinLight": ("#f6c9a3", {}),
+    "SkinTan": ("#dc9f73", {}),
+    "SkinDeep": ("#a86b47", {}),
+    "HairBrown": ("#6b3f22", {}),
+    "HairBlond": ("#f2cf5b", {}),
+    "HairBlack": ("#2a2230", {}),
+    "Beard": ("#f1efe9", {}),
+    "EyeDark": ("#1c1a2b", {"rimStrength": 0.0, "shininess": 0.6}),
+    "EyeGlint": ("#ffffff", {"shader": "unlit"}),
+    # Hero team colours: blue, gold, cream.
+    "HeroBlue": ("#2f6fd8", {}),
+    "HeroBlueDeep": ("#1d438f", {}),
+    "HeroNavy": ("#232f5c", {}),
+    "HeroGold": ("#f5b927", {"shininess": 0.35}),
+    "HeroGoldDeep": ("#c98712", {"shininess": 0.3}),
+    "HeroCream": ("#f5ebd3", {}),
+    "Steel": ("#c3ccd8", {"shininess": 0.6}),
+    "SteelDark": ("#6e7b8d", {"shininess": 0.4}),
+    "Leather": ("#91603a", {}),
+    "LeatherDark": ("#5d3b23", {}),
+    "Wood": ("#b07a43", {}),
+    "WoodDark": ("#7a4f2a", {}),
+    "Rope": ("#d9b77c", {}),
+    # Personal accents of the heroes.
+    "AccentRed": ("#e8393c", {}),
+    "AccentOrange": ("#ff8a1c", {}),
+    "AccentPink": ("#ff4f9d", {}),
+    "AccentCyan": ("#2ccbea", {}),
+    "AccentViolet": ("#6b5cff", {}),
+    "AccentYellow": ("#ffd21f", {}),
+    "ArcaneGlow": ("#bfc8ff", {"shader": "unlit", "emission": "#6d7bff"}),
+    # The commander.
+    "SuitNavy": ("#1f2540", {}),
+    "ShirtWhite": ("#f4f6fb", {}),
+    "Shades": ("#111522", {"shininess": 0.9, "rimStrength": 0.2}),
+    "CoinGold": ("#ffd23a", {"shininess": 0.8, "emission": "#3a2a00"}),
+    # Enemy palette: purples, greens and reds.
+    "GoblinGreen": ("#78c043", {}),
+    "GoblinGreenDeep": ("#4f8f2c", {}),
+    "AcidGreen": ("#b4ea2f", {}),
+    "EnemyPurple": ("#6d3fa6", {}),
+    "EnemyPurpleDeep": ("#3f2566", {}),
+    "EnemyPlum": ("#8e3a74", {}),
+    "OgreMaroon": ("#b4475e", {}),
+    "OgreMaroonDeep": ("#7c2a40", {}),
+    "EnemyRed": ("#d82e3c", {}),
+    "Bone": ("#eadfc3", {}),
+    "IronDark": ("#3b3948", {"shininess": 0.5}),
+    "BombBlack": ("#26242e", {"shininess": 0.7}),
+    "FuseSpark": ("#ffd05a", {"shader": "unlit", "emission": "#ff7a00"}),
+    "MechPurple": ("#54407a", {"shininess": 0.45}),
+    "MechPanel": ("#8a6cc4", {"shininess": 0.45}),
+    "MechGlow": ("#7dff8e", {"shader": "unlit", "emission": "#2fff5a"}),
+    "GhostViolet": ("#a766e0", {"emission": "#2a0f45", "rimStrength": 0.6}),
+    "GhostVioletDeep": ("#6c36a8", {"emission": "#1a0830"}),
+    "GhostEye": ("#a4ffb8", {"shader": "unlit", "emission": "#3dff7a"}),
+    "EnemyEye": ("#ffef5a", {"shader": "unlit", "emission": "#ffb000"}),
+}
+
+# Effect materials (particles and projectile glows).
+EFFECTS = {
+    "FxAdditive": {"shader": "particle", "blend": "additive", "receiveFog": False},
+    "FxSoft": {"shader": "particle", "blend": "alpha"},
+    "GlowWhite": {"shader": "unlit", "blend": "additive", "color": "#ffffff", "receiveFog": False},
+    "GlowLavender": {"shader": "unlit", "blend": "additive", "color": "#8f8cff", "receiveFog": False},
+    "GlowGold": {"shader": "unlit", "blend": "additive", "color": "#ffc44d", "receiveFog": False},
+}
+
+
+class Materials:
+    """Hands out resource paths of unit materials and remembers which were used."""
+
+    def __init__(self):
+        self.used = set()
+
+    def __call__(self, name):
+        if name not in SWATCHES and name not in EFFECTS:
+            raise KeyError("no unit material named " + name)
+        self.used.add(name)
+        return FOLDER + name
+
+    def write(self, out):
+        for name in sorted(self.used):
+            if name in SWATCHES:
+                color, extra = SWATCHES[name]
+                body = {"color": color, "rimStrength": 0.45}
+                body.update(extra)
+            else:
+                body = dict(EFFECTS[name])
+            out.json(FOLDER + name, body)
