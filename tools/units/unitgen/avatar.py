@@ -35,13 +35,15 @@ def build(out, m):
     rig.attach("Body", Part("Lapels", look=look(m("HeroNavy"),
                rbox((0.1, th * 0.7, 0.04), 0.02, at=(-0.13, th * 0.6, td / 2 + 0.005), rot=(0, 0, -12)),
                rbox((0.1, th * 0.7, 0.04), 0.02, at=(0.13, th * 0.6, td / 2 + 0.005), rot=(0, 0, 12)))))
-    case = rig.attach("Body/ArmL", Part("Suitcase", pos=(0, -rig.d["arm_len"] - 0.27, 0.02),
-                                        look=look(m("Leather"), rbox((0.16, 0.4, 0.56), 0.05))))
-    case.add(Part("Trim", look=look(m("HeroGold"), rbox((0.17, 0.05, 0.5), 0.02, at=(0, 0.08, 0)),
-                                    rbox((0.18, 0.07, 0.06), 0.02, at=(0, 0.12, 0.18)),
-                                    rbox((0.18, 0.07, 0.06), 0.02, at=(0, 0.12, -0.18)))))
-    case.add(Part("Handle", look=look(m("LeatherDark"), rbox((0.05, 0.12, 0.2), 0.02, at=(0, 0.24, 0)))))
-    # Money bundles: shown one by one by the game when money goes into the case (hidden at first).
+    # The case: its only children are the money bundles, which the game shows one by one as money
+    # goes in and hides all at once when a map starts; its gold fittings are a sibling for that reason.
+    case_at = (0, -rig.d["arm_len"] - 0.27, 0.02)
+    case = rig.attach("Body/ArmL", Part("Suitcase", pos=case_at, look=look(m("Leather"), rbox((0.16, 0.4, 0.56), 0.05),
+                                                                          rbox((0.05, 0.12, 0.2), 0.02, at=(0, 0.24, 0)))))
+    rig.attach("Body/ArmL", Part("SuitcaseTrim", pos=case_at, look=look(m("HeroGold"),
+               rbox((0.17, 0.05, 0.5), 0.02, at=(0, 0.08, 0)),
+               rbox((0.18, 0.07, 0.06), 0.02, at=(0, 0.12, 0.18)),
+               rbox((0.18, 0.07, 0.06), 0.02, at=(0, 0.12, -0.18)))))
     for i, z in enumerate((-0.17, 0.0, 0.17)):
         stack = case.add(Part("Coins%d" % i, pos=(0, 0.22, z), active=False))
         stack.add(Part("Stack", look=look(m("CoinGold"),
