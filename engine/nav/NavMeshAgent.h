@@ -92,6 +92,10 @@ private:
         Vec3 lastAttachTry{0.0f};
         std::uint64_t attachGeneration = 0;
         bool warnedOffMesh = false;
+        // remainingDistance is asked every frame by game code and walks the path: kept per update.
+        mutable std::uint64_t remainingUpdate = 0;
+        mutable Vec3 remainingFrom{0.0f}, remainingTo{0.0f};
+        mutable float remaining = 0.0f;
     };
     State state_;
 };

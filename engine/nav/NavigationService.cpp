@@ -487,6 +487,7 @@ NavPath NavigationService::calculatePath(const Vec3& from, const Vec3& to) const
 }
 
 void NavigationService::update(float deltaTime) {
+    ++updateSerial_;
     Impl& m = *impl_;
     if (!m.crowd) return;
     m.prepareAgents();
@@ -627,6 +628,10 @@ float NavigationService::agentRemainingDistance(const NavMeshAgent& agent) const
     const dtCrowdAgent* ag = m.crowd->getAgent(st.crowdIndex);
     const Vec3 here = vec(ag->npos);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(here, st.destination);
+    // The path only changes in update() and with a new destination: reuse the length worked out
+    // since the last update for the same position and destination.
+    if (st.remainingUpdate == updateSerial_ && st.remainingFrom == here && st.remainingTo == st.destination)
+        return st.remaining;
     const Vec3 end = vec(ag->corridor.getTarget());
     float points[kMaxStraightPoints * 3];
     int count = 0;
@@ -642,7 +647,11 @@ float NavigationService::agentRemainingDistance(const NavMeshAgent& agent) const
         from = p;
     }
     // A partial path ends short of the destination: count the gap too.
-    return length + glm::distance(from, st.destination);
+    st.remaining = length + glm::distance(from, st.destination);
+    st.remainingUpdate = updateSerial_;
+    st.remainingFrom = here;
+    st.remainingTo = st.destination;
+    return st.remaining;
 }
 
 // --- obstacles ---------------------------------------------------------------------------------

@@ -97,6 +97,7 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::uint64_t updateSerial_ = 1; // bumped by every update; keys per-update caches of agents
 };
 
 } // namespace engine
