@@ -125,6 +125,7 @@ class MapBuilder:
             self.starts.append((x, y, z, yaw))
         self.frames = [Frame(sx, sz, syaw) for sx, _, sz, syaw in self.starts]
         self.blocks = []
+        self.inclines = []   # (a, b, width, frame, run): ramps and bridges, ground for the checks
         self.keepouts = []   # (Rect, roles allowed inside, why)
         self.placed = []
         self.groups = {"Buildings": [], "Cover": [], "Nature": [], "Props": [], "SetPieces": []}
@@ -172,6 +173,12 @@ class MapBuilder:
         for b in self.blocks:
             if b.rect.contains(x, z) and (best is None or b.top > best):
                 best = b.top
+        for a, b, width, frame, run in self.inclines:
+            u, v = frame.local(x, z)
+            if 0.0 <= u <= run and abs(v) <= width / 2:
+                y = a[1] + (b[1] - a[1]) * (u / run if run > 0 else 0.0)
+                if best is None or y > best + 1e-3:
+                    best = y
         return best
 
     def level_at(self, x, z, radius):
@@ -257,6 +264,7 @@ class MapBuilder:
                              nav_walkable((width, thick, length))])
         self.extra_nodes.append((group, n))
         f = Frame(a[0], a[2], yaw)
+        self.inclines.append((a, b, width, f, run))
         self.keep_out(Rect(f, -1.5, run + 1.5, -width / 2 - 1.0, width / 2 + 1.0), (), name)
         if rails:
             rail_parts = []
@@ -271,13 +279,35 @@ class MapBuilder:
 
     def ramp(self, name, k, side, low, high, material, width=3.2, slope_deg=18.0, edge_u=None):
         """A walkable ramp from `low` up to the back edge of the terrace under step k, at lateral
-        offset `side`, running backwards from the edge."""
+        offset `side` (None: the first side that keeps every lane flat), running backwards."""
         f = self.frames[k]
         edge = -(CAMERA_BEHIND + 1.0) if edge_u is None else edge_u
         run = (high - low) / math.tan(math.radians(slope_deg))
-        ax, az = f.world(edge - run, side)
-        bx, bz = f.world(edge, side)
-        return self.incline(name, (ax, low, az), (bx, high, bz), width, material)
+        sides = [side] if side is not None else [self.width / 2 - 3.0, -(self.width / 2 - 3.0),
+                                                  self.width / 2 - 1.8, -(self.width / 2 - 1.8)]
+        for s in sides:
+            ax, az = f.world(edge - run, s)
+            bx, bz = f.world(edge, s)
+            marks = (len(self.extra_nodes), len(self.keepouts), len(self.inclines))
+            n = self.incline(name, (ax, low, az), (bx, high, bz), width, material)
+            if self.lanes_flat():
+                return n
+            del self.extra_nodes[marks[0]:], self.keepouts[marks[1]:], self.inclines[marks[2]:]
+        raise AssertionError("%s: no side for %s keeps the lanes flat" % (self.name, name))
+
+    def lane_problem(self):
+        """The first point of a lane (or the camera's footprint) not at its start's height."""
+        for k, (x, y, z, yaw) in enumerate(self.starts):
+            f = self.frames[k]
+            for u in (-4.2, 0.0, 4.0, 8.0, 10.0, 12.0, 14.0, 15.5):
+                for v in (-2.5, -1.0, 0.0, 1.0, 2.5):
+                    gy = self.ground_y(*f.world(u, v))
+                    if gy is None or abs(gy - y) > 1e-3:
+                        return "step %d: ground at u=%.1f v=%.1f is %s, start at %.2f" % (k, u, v, gy, y)
+        return None
+
+    def lanes_flat(self):
+        return self.lane_problem() is None
 
     def flat_decor(self, name, parts, material, group="Decor"):
         """A mesh with no collider: water, lava, far streets. The aim passes through it."""
@@ -318,9 +348,9 @@ class MapBuilder:
             if not self.allowed(role, x, z, radius, tall) or not self.free(x, z, radius):
                 return False
         else:
-            # Hand-placed set pieces may stand in arenas, but never on a ramp or a bridge landing.
+            # Hand-placed set pieces may stand in arenas, never in a lane, the camera's room, a jump or on a ramp.
             for rect, roles, why in self.keepouts:
-                assert why in ("lane", "camera", "arena", "jump", "map") or not rect.contains(x, z, radius), \
+                assert why == "arena" or not rect.contains(x, z, radius), \
                     "%s: %s at (%.1f, %.1f) blocks %s" % (self.name, name, x, z, why)
         if y is None:
             y = self.level_at(x, z, radius * 0.8)
@@ -333,6 +363,13 @@ class MapBuilder:
         s = None if abs(scale - 1.0) < 1e-6 else (scale, scale, scale)
         self.groups[group].append(nested(prop.path, label, (x, y, z), (0, yaw % 360, 0), s, overrides))
         return True
+
+    def can_force(self, name, x, z, scale=1.0):
+        """Whether a hand-placed set piece may stand here (see place)."""
+        radius = prop_registry.PROPS[name].radius * scale
+        if any(why != "arena" and rect.contains(x, z, radius) for rect, roles, why in self.keepouts):
+            return False
+        return self.free(x, z, radius) and self.level_at(x, z, radius * 0.8) is not None
 
     def tint(self, name, material):
         prop = prop_registry.PROPS[name]
@@ -540,7 +577,7 @@ class MapBuilder:
         decor = []
         if self.ground_detail:
             decor.append(node("GroundDetail", layer=LAYER_IGNORE_RAY,
-                              components=[renderer(mesh(self.ground_detail), "Materials/Prop")]))
+                              components=[renderer(mesh(self.ground_detail), "Materials/GroundDetail")]))
         if self.scatter:
             decor.append(node("Clutter", layer=LAYER_IGNORE_RAY,
                               components=[renderer(mesh(self.scatter), "Materials/Prop")]))
@@ -567,14 +604,9 @@ class MapBuilder:
         """Rules the generator can verify itself before writing (the content test checks the
         loaded result too)."""
         assert 2 <= len(self.starts) <= 5, self.name
+        problem = self.lane_problem()
+        assert problem is None, self.name + " " + problem
         for k, (x, y, z, yaw) in enumerate(self.starts):
-            f = self.frames[k]
-            for u in (-4.2, 0.0, 8.0, 12.0, 15.0):
-                for v in (-2.0, 0.0, 2.0):
-                    gx, gz = f.world(u, v)
-                    gy = self.ground_y(gx, gz)
-                    assert gy is not None and abs(gy - y) < 1e-3, \
-                        "%s step %d: ground at u=%.1f v=%.1f is %s, start at %.2f" % (self.name, k, u, v, gy, y)
             if k > 0:
                 d = math.hypot(x - self.starts[k - 1][0], z - self.starts[k - 1][2])
                 assert 15.0 <= d <= 30.0, "%s step %d is %.1f m from the previous one" % (self.name, k, d)

@@ -167,6 +167,13 @@ def map2():
         b.scatter.extend(posts)
         bx, bz = f0.world(u + 4.0, quay + length * 0.6)
         b.place("Boat", bx, bz, f0.yaw + 8 - i * 5, force=True, y=-0.45)
+    b.path_along_route(t["path"], width=4.0)
+    cobbles(b, t["stones"], 90, 4.0)
+    for k in range(len(b.starts)):
+        b.dress_street(k, [("TreePalm", 1, None), ("Bush", 1, [M + "LeavesJungle"])], b.width / 2 + 1.2, 6.0,
+                       jitter=0.8, sides=(-1,), face=False)
+    b.place_local("MarketStall", 1, 10.0, -(b.width / 2 + 1.8), 90, force=True)
+    b.place_local("MarketStall", 2, 6.0, -(b.width / 2 + 1.8), 90, force=True)
     lx, lz = f0.world(80.0, quay + 26.0)
     b.place("RockBig", lx, lz, 30, force=True, y=-1.2, scale=2.2, overrides=b.tint("RockBig", M + "RockGrey"))
     b.place("Lighthouse", lx, lz, 0, force=True, y=2.2)
@@ -193,10 +200,10 @@ def map3():
     steps = [StepSpec(), StepSpec(23, turn=15), StepSpec(26, turn=-20, rise=2.0)]
     b = MapBuilder(3, t, steps, width=18.0, seed=1300)
     b.base_ground(t["ground"])
-    b.terrace("Mesa", 2, 2.0, M + "RockSand", half=b.width / 2 + 18.0)
-    b.ramp("MesaRamp", 2, b.width / 2 - 3.0, 0.0, 2.0, M + "RockSand", width=3.6)
+    b.terrace("Mesa", 2, 2.0, M + "RockRed", half=b.width / 2 + 18.0)
+    b.ramp("MesaRamp", 2, None, 0.0, 2.0, M + "RockRed", width=3.6)
     b.path_along_route(t["path"], width=3.8)
-    b.place_local("Arch", 2, 21.0, 0.0, force=True)
+    b.place_local("Arch", 2, 22.5, 0.0, force=True)
     b.place_local("HouseDome", 0, 12.0, -(b.width / 2 + 4.5), 90, force=True)
     dress_arenas(b, t, 4)
     dress_houses(b, t, b.width / 2 + 3.2, spacing=7.0, steps=(0, 1))
@@ -216,12 +223,17 @@ def map4():
     steps = [StepSpec(), StepSpec(22), StepSpec(23, turn=30), StepSpec(25, turn=-15, rise=1.5)]
     b = MapBuilder(4, t, steps, width=18.0, seed=1400)
     b.base_ground(t["ground"])
-    b.terrace("Keep", 3, 1.5, M + "GroundStone", half=b.width / 2 + 12.0)
-    b.ramp("KeepRamp", 3, -(b.width / 2 - 3.0), 0.0, 1.5, M + "GroundStone", width=3.6)
+    b.terrace("Keep", 3, 1.5, M + "RockGrey", half=b.width / 2 + 12.0)
+    b.ramp("KeepRamp", 3, None, 0.0, 1.5, M + "RockGrey", width=3.6)
     b.path_along_route(t["path"], width=4.0)
     cobbles(b, t["stones"], 80, 4.0)
-    for side in (-1, 1):
-        b.place_local("FortTower", 2, -10.5, side * 6.6, force=True)
+    # The gate: a pair of towers across the route, as near the second step's arena as they fit.
+    for u in (19.0, 20.0, 21.0, 22.0, 23.0):
+        spots = [b.frame(1).world(u, side * 7.2) for side in (-1, 1)]
+        if all(b.can_force("FortTower", x, z) for x, z in spots):
+            for x, z in spots:
+                b.place("FortTower", x, z, b.frame(1).yaw, force=True)
+            break
     b.place_local("FortTower", 3, 22.0, 0.0, 180, force=True)
     b.place_local("Flag", 3, 18.0, -5.0, force=True)
     b.place_local("Flag", 3, 18.0, 5.0, force=True, overrides=b.tint("Flag", M + "RoofBlue"))
@@ -244,13 +256,13 @@ def map4():
 def map5():
     """Temple ruin: a colonnade through the jungle, terrace after terrace, to the shrine."""
     t = themes.TEMPLE
-    steps = [StepSpec(), StepSpec(23), StepSpec(25, rise=1.5), StepSpec(25, turn=20, rise=1.5)]
+    steps = [StepSpec(), StepSpec(23), StepSpec(25, rise=1.5), StepSpec(27, turn=20, rise=1.5)]
     b = MapBuilder(5, t, steps, width=20.0, seed=1500)
     b.base_ground(t["ground"])
     b.terrace("TerraceLow", 2, 1.5, M + "GroundStone", k_last=3, half=b.width / 2 + 10.0)
     b.terrace("TerraceHigh", 3, 3.0, M + "GroundStone", half=b.width / 2 + 6.0)
-    b.ramp("RampLow", 2, b.width / 2 - 3.0, 0.0, 1.5, M + "GroundStone", width=3.6)
-    b.ramp("RampHigh", 3, -(b.width / 2 - 3.0), 1.5, 3.0, M + "GroundStone", width=3.6)
+    b.ramp("RampLow", 2, None, 0.0, 1.5, M + "GroundStone", width=3.6)
+    b.ramp("RampHigh", 3, None, 1.5, 3.0, M + "GroundStone", width=3.6)
     b.path_along_route(t["path"], width=4.4)
     cobbles(b, t["stones"], 110, 4.4)
     b.place_local("Shrine", 3, 24.0, 0.0, 180, force=True)
@@ -320,7 +332,7 @@ def map6():
         u0 = -14.0 if k == 0 else -5.5
         u1 = 30.0 if k + 1 == len(b.starts) else 17.5
         _tower_block(b, "Roof%d" % k, f, u0, u1, -half, half, b.step_y(k), street, True, t["ground"],
-                     "#6fb6e8" if k % 2 == 0 else "#8fd0f0", "Structures")
+                     "#6fb6e8" if k % 2 == 0 else "#8fd0f0", "Static")
         # Parapets round the roof, open where a bridge lands or leaves.
         for s in (-1, 1):
             for u in range(int(u0) + 1, int(u1) - 1, 3):
@@ -352,7 +364,7 @@ def map6():
         top = rng.choice([-6.0, -2.0, 4.0, 9.0, 14.0])
         fr = Frame(x, z, rng.choice([0, 15, -10, 30]))
         _tower_block(b, "Block%d" % i, fr, -d / 2, d / 2, -w / 2, w / 2, top, street, False, M + "RoofSlate",
-                     rng.choice(["#6fb6e8", "#8fd0f0", "#ffd98a"]), "Structures")
+                     rng.choice(["#6fb6e8", "#8fd0f0", "#ffd98a"]), "Static")
         from .layout import Placed
         b.placed.append(Placed(None, x, z, street, 0, max(w, d) * 0.75))
     sx, sz = b.route_center()
@@ -396,7 +408,7 @@ def map7():
 def map8():
     """Volcanic rim: over a lava river, up the scorched rim, under the smoking cone."""
     t = themes.VOLCANO
-    steps = [StepSpec(), StepSpec(22), StepSpec(25, jump=jump_for(25, 0, gap=True)), StepSpec(25, turn=20, rise=2.0),
+    steps = [StepSpec(), StepSpec(22), StepSpec(25, jump=jump_for(25, 0, gap=True)), StepSpec(27, turn=20, rise=2.0),
              StepSpec(24, turn=-15)]
     b = MapBuilder(8, t, steps, width=22.0, seed=1800)
     f2 = b.frame(2)
@@ -404,7 +416,7 @@ def map8():
     b.slab("GroundNear", f2, -260, river0, -260, 260, t["ground"])
     b.slab("GroundFar", f2, river1, 260, -260, 260, t["ground"])
     b.terrace("Rim", 3, 2.0, M + "RockBasalt", k_last=4, half=b.width / 2 + 16.0)
-    b.ramp("RimRamp", 3, b.width / 2 - 3.0, 0.0, 2.0, M + "RockBasalt", width=3.6)
+    b.ramp("RimRamp", 3, None, 0.0, 2.0, M + "RockBasalt", width=3.6)
     lx, lz = f2.world((river0 + river1) / 2, 0)
     b.flat_decor("LavaRiver", [box((520, 0.3, river1 - river0 + 1.0), (lx, -0.7, lz), rot=(0, f2.yaw, 0))], M + "Lava")
     # A stone bridge across the river, off the lane.
@@ -437,12 +449,13 @@ def map9():
     steps = [StepSpec(), StepSpec(22, turn=-20), StepSpec(24, turn=30), StepSpec(26, rise=1.5), StepSpec(23, turn=-25)]
     b = MapBuilder(9, t, steps, width=24.0, seed=1900)
     b.base_ground(t["ground"])
-    b.terrace("Cake", 3, 1.5, M + "RoofLemon", k_last=4, half=b.width / 2 + 12.0)
-    b.ramp("CakeRamp", 3, -(b.width / 2 - 3.0), 0.0, 1.5, M + "RoofMint", width=3.8)
+    b.terrace("Cake", 3, 1.5, M + "GroundCake", k_last=4, half=b.width / 2 + 12.0)
+    b.ramp("CakeRamp", 3, None, 0.0, 1.5, M + "GroundCake", width=3.8)
     b.path_along_route(t["path"], width=5.0)
     cobbles(b, t["stones"], 70, 5.0)
     b.place_local("Cupcake", 4, 21.0, 0.0, force=True, scale=1.6)
-    b.place_local("Donut", 2, 19.0, 8.0, force=True)
+    # The donut is low enough to fight round: cover, on whichever side the ramp leaves free.
+    any(b.place_local("Donut", 2, 19.0, v, role="cover") for v in (8.0, -8.0, 6.5, -6.5))
     b.place_local("Cupcake", 1, 18.0, -9.5, force=True)
     dress_arenas(b, t, 7)
     dress_houses(b, t, b.width / 2 + 3.2)

@@ -52,14 +52,15 @@ MATERIALS = {
     # Ground
     "GroundGrass": ("#66b342", {"rimStrength": 0}),
     "GroundForest": ("#4e9e3e", {"rimStrength": 0}),
-    "GroundSand": ("#e2c98e", {"rimStrength": 0}),
+    "GroundSand": ("#d8b978", {"rimStrength": 0}),
     "GroundDesert": ("#de9f58", {"rimStrength": 0}),
-    "GroundSnow": ("#dde7f1", {"rimStrength": 0}),
+    "GroundSnow": ("#d3deea", {"rimStrength": 0}),
     "GroundJungle": ("#5aa84a", {"rimStrength": 0}),
     "GroundRoof": ("#8b939c", {"rimStrength": 0}),
     "GroundDirt": ("#b9a26a", {"rimStrength": 0}),
     "GroundBasalt": ("#5e4a47", {"rimStrength": 0}),
-    "GroundCandy": ("#f5afcd", {"rimStrength": 0}),
+    "GroundCandy": ("#ee92bd", {"rimStrength": 0}),
+    "GroundCake": ("#d99a52", {"rimStrength": 0}),
     "GroundStone": ("#c2b59c", {"rimStrength": 0}),
     "GroundWood": ("#b07a48", {"rimStrength": 0}),
     "GroundConcrete": ("#a9a79e", {"rimStrength": 0}),
@@ -72,6 +73,8 @@ MATERIALS = {
     "Cloth": ("#ffffff", {"rimStrength": 0.25, "doubleSided": True}),
     "Ice": ("#bfe8ff", {"rimStrength": 0.5, "shininess": 48}),
     "Backdrop": ("#ffffff", {"rimStrength": 0}),
+    # Paths, plazas and patches painted on the ground: no rim light, or they glow at grazing angles.
+    "GroundDetail": ("#ffffff", {"rimStrength": 0}),
 }
 
 # Fog colours match the horizon of each sky, so distant ground melts into it.

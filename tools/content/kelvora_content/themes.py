@@ -43,8 +43,8 @@ FOREST = dict(
 )
 
 HARBOUR = dict(
-    ground=M + "GroundSand", path="#c9a878", plaza="#d0b488", stones=["#b89868", "#d2b384"],
-    patches=["#e6cc8e", "#dcc082", "#ecd69c"],
+    ground=M + "GroundSand", path="#a98a62", plaza="#bb9a6a", stones=["#9a7c56", "#b59468", "#8d7050"],
+    patches=["#cfae6c", "#c4a262", "#dcbd7c"],
     houses=[("HouseSmall", 3, [M + "RoofBlue", M + "RoofTeal", M + "RoofRed"]),
             ("HouseTall", 2, [M + "RoofTeal", M + "RoofBlue"]), ("HouseWide", 2, [M + "RoofBlue", M + "RoofOrange"])],
     trees=[("TreePalm", 3, [M + "LeavesJungle", M + "LeavesGreen"])],
@@ -70,8 +70,8 @@ DESERT = dict(
 )
 
 SNOW = dict(
-    ground=M + "GroundSnow", path="#b9c8d8", plaza="#c6d3e2", stones=["#a8b8ca", "#c0cddb"],
-    patches=["#dde9f5", "#d2e0ee", "#e6eff9"],
+    ground=M + "GroundSnow", path="#7f8ea0", plaza="#8d9bab", stones=["#6d7b8c", "#95a2b2", "#5f6c7c"],
+    patches=["#c4d2e2", "#cbd7e6", "#bccbdc"],
     houses=[("HouseSmall", 3, [M + "RoofRed", M + "RoofBlue", M + "RoofSnow"]), ("FortTower", 2, [M + "RoofRed", M + "RoofBlue"]),
             ("HouseTall", 1, [M + "RoofRed", M + "RoofSlate"])],
     trees=[("TreeSnowPine", 4, [M + "LeavesDark"]), ("TreePine", 1, [M + "LeavesSnow"])],
@@ -131,8 +131,8 @@ VOLCANO = dict(
 )
 
 CANDY = dict(
-    ground=M + "GroundCandy", path="#8fd8c0", plaza="#a8e2d0", stones=["#ffffff", "#ffd23f", "#7fd0ff"],
-    patches=["#ffb3d1", "#f7a8cb", "#ffc6e0"],
+    ground=M + "GroundCandy", path="#52bfa0", plaza="#66c9ae", stones=["#ffffff", "#ffd23f", "#6ec2f0", "#ff7aa8"],
+    patches=["#e381b0", "#f09cc4", "#d9739f"],
     houses=[("CandyHouse", 4, [M + "RoofPink", M + "RoofMint", M + "RoofLemon", M + "RoofPurple"])],
     trees=[("TreeLollipop", 3, [M + "LeavesPink", M + "LeavesMint", M + "RoofLemon", M + "RoofPurple"]),
            ("TreeRound", 1, [M + "LeavesPink", M + "LeavesMint"])],
