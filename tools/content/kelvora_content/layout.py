@@ -425,7 +425,9 @@ class MapBuilder:
             attempts += 1
             side = 1 if (placed + k) % 2 == 0 else -1
             u = self.rng.uniform(5.0, depth)
-            v = side * self.rng.uniform(LANE_HALF_WIDTH + 1.4, max(LANE_HALF_WIDTH + 1.6, half - 1.0))
+            # Some close to the lane, where the camera sees them; the rest spread to the arena's edge.
+            inner = LANE_HALF_WIDTH + (0.9 if placed % 3 == 0 else 1.6)
+            v = side * self.rng.uniform(inner, max(inner + 0.2, half - 1.0))
             x, z = f.world(u, v)
             name, tints = self.pick(pool)
             yaw = f.yaw + self.rng.choice([0, 90, 180, 270]) + self.rng.uniform(-15, 15)
@@ -509,11 +511,16 @@ class MapBuilder:
             y = self.ground_y(x, z)
             if y is None or not self.free(x, z, 0.3):
                 continue
-            if avoid_lanes and any(r.contains(x, z, 0.2) for r, roles, why in self.keepouts if why in ("lane", "camera")):
+            if avoid_lanes and any(self._on_path_or_camera(k, x, z) for k in range(len(self.frames))):
                 continue
             maker = self.rng.choice(makers)
             self.scatter.extend(maker(self.rng, x, y, z))
             made += 1
+
+    def _on_path_or_camera(self, k, x, z):
+        """Clutter keeps off the middle of a lane (the path the enemies come down) and the camera's room."""
+        u, v = self.frames[k].local(x, z)
+        return (-CAMERA_BEHIND <= u <= 0.5 and abs(v) <= CAMERA_HALF_WIDTH) or (0.5 < u <= LANE_AHEAD and abs(v) <= 2.0)
 
     def hills(self, colors, count, r0, r1, size_range=(14, 30), height_range=(0.35, 0.6), center=None):
         """Far rounded hills that close the horizon (fog softens them)."""

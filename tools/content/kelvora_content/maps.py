@@ -74,7 +74,7 @@ def cobbles(b, colors, count, width=4.0):
         y = b.ground_y(x, z)
         if y is None or abs(y - b.step_y(k)) > 1e-3:
             continue
-        s = b.rng.uniform(0.35, 0.6)
+        s = b.rng.uniform(0.25, 0.45)
         b.ground_detail.append(box((s, 0.05, s * b.rng.uniform(0.7, 1.1)), (x, y + 0.04, z), b.rng.choice(colors),
                                    (0, f.yaw + b.rng.uniform(-20, 20), 0)))
 
@@ -278,7 +278,8 @@ def map5():
     return finish(b, t, patches=60, clutter=160)
 
 
-def _tower_block(b, name, rect_frame, u0, u1, v0, v1, top, bottom, walkable, roof_material, window_color, group):
+def _tower_block(b, name, rect_frame, u0, u1, v0, v1, top, bottom, walkable, roof_material, window_color, group,
+                 rim=False):
     """A city block: walls on the building material down to the street, a roof on top (walkable
     ground when `walkable`, else a plain static roof), window bands on every face."""
     from .layout import Block, Rect
@@ -303,6 +304,10 @@ def _tower_block(b, name, rect_frame, u0, u1, v0, v1, top, bottom, walkable, roo
     for s in (-1, 1):
         bands.append(box((sx + 0.3, 0.3, 0.3), (0, h / 2 - 0.15, s * (sz / 2)), "#d9dde2"))
         bands.append(box((0.3, 0.3, sz + 0.3), (s * (sx / 2), h / 2 - 0.15, 0), "#d9dde2"))
+    if rim:
+        # A low white rim along the long edges of a walkable roof (the short ones carry the bridges).
+        for s in (-1, 1):
+            bands.append(box((0.35, 0.45, sz), (s * (sx / 2 - 0.175), h / 2 + 0.4 + 0.225, 0), "#eef1f4"))
     details = node("Body", layer=LAYER_STATIC, components=[renderer(mesh(bands), "Materials/Prop")])
     # A block under a walkable roof carves nothing: the roof is the only ground near it, and a
     # carve would eat the bridges that land on it.
@@ -331,13 +336,8 @@ def map6():
         f = b.frame(k)
         u0 = -14.0 if k == 0 else -5.5
         u1 = 30.0 if k + 1 == len(b.starts) else 17.5
-        _tower_block(b, "Roof%d" % k, f, u0, u1, -half, half, b.step_y(k), street, True, t["ground"],
-                     "#6fb6e8" if k % 2 == 0 else "#8fd0f0", "Static")
-        # Parapets round the roof, open where a bridge lands or leaves.
-        for s in (-1, 1):
-            for u in range(int(u0) + 1, int(u1) - 1, 3):
-                b.place_local("LowWall", k, u + 1.5, s * (half - 0.45), 90, force=True,
-                              overrides=b.tint("LowWall", M + "RockConcrete"))
+        _tower_block(b, "Roof%d" % k, f, u0, u1, -half, half, b.step_y(k), street, True, t["roofs"][k % len(t["roofs"])],
+                     "#6fb6e8" if k % 2 == 0 else "#8fd0f0", "Static", rim=True)
     # Bridges over the gaps: planks to the next roof, at the side of the arena.
     for k in range(len(b.starts) - 1):
         f = b.frame(k)
@@ -350,23 +350,46 @@ def map6():
         bx, bz = nf.world(-5.3, nv)
         b.incline("Bridge%d" % k, (ax, b.step_y(k), az), (bx, b.step_y(k + 1), bz), 2.6, M + "GroundWood", thick=0.3,
                   rails="#8a5a32")
-    # The city around: taller and lower blocks, not walkable.
-    cx, cz = b.route_center()
+    # The city around: rows of blocks along the route and a skyline past its end, none walkable.
+    from .layout import Placed
     rng = b.rng
-    for i in range(26):
-        a = rng.uniform(0, math.pi * 2)
-        r = rng.uniform(34, 80)
-        x, z = cx + math.cos(a) * r, cz + math.sin(a) * r * 1.3
-        w, d = rng.uniform(10, 18), rng.uniform(10, 18)
-        if any(math.hypot(x - p.x, z - p.z) < p.radius + max(w, d) * 0.75 for p in b.placed) or \
-                any(bl.rect.contains(x, z, max(w, d) * 0.75 + 3.0) for bl in b.blocks):
-            continue
-        top = rng.choice([-6.0, -2.0, 4.0, 9.0, 14.0])
-        fr = Frame(x, z, rng.choice([0, 15, -10, 30]))
-        _tower_block(b, "Block%d" % i, fr, -d / 2, d / 2, -w / 2, w / 2, top, street, False, M + "RoofSlate",
-                     rng.choice(["#6fb6e8", "#8fd0f0", "#ffd98a"]), "Static")
-        from .layout import Placed
-        b.placed.append(Placed(None, x, z, street, 0, max(w, d) * 0.75))
+    count = [0]
+
+    def city_block(frame, u, v, w, d, top):
+        x, z = frame.world(u, v)
+        r = math.hypot(w, d) / 2
+        if any(math.hypot(x - p.x, z - p.z) < p.radius + r for p in b.placed) or \
+                any(bl.rect.contains(x, z, r + 2.0) for bl in b.blocks):
+            return
+        fr = Frame(x, z, frame.yaw)
+        _tower_block(b, "Block%d" % count[0], fr, -d / 2, d / 2, -w / 2, w / 2, top, street, False,
+                     rng.choice([M + "RoofSlate", M + "RoofTeal", M + "RoofRed", M + "RoofSand"]),
+                     rng.choice(["#6fb6e8", "#8fd0f0", "#ffd98a", "#9be0c8"]), "Static")
+        b.placed.append(Placed(None, x, z, street, 0, r))
+        count[0] += 1
+
+    for k in range(len(b.starts)):
+        for u in (-2.0, 13.0):
+            for s in (-1, 1):
+                w = rng.uniform(10, 14)
+                city_block(b.frame(k), u + rng.uniform(-1, 1), s * (half + 7.0 + w / 2), w, rng.uniform(11, 14),
+                           b.step_y(k) + rng.choice([-7.0, -3.0, 4.0, 9.0, 15.0]))
+    last = b.frame(len(b.starts) - 1)
+    for row, (du, tops) in enumerate(((44.0, (6.0, 12.0, 18.0)), (66.0, (14.0, 22.0, 30.0)))):
+        for v in range(-42, 43, 14):
+            w = rng.uniform(10, 13)
+            city_block(last, du + rng.uniform(-2, 2), v + rng.uniform(-1.5, 1.5), w, rng.uniform(10, 14),
+                       b.step_y(len(b.starts) - 1) + rng.choice(tops))
+    first = b.frame(0)
+    for v in range(-35, 36, 14):
+        city_block(first, -30.0 + rng.uniform(-2, 2), v, 12.0, 12.0, rng.choice([-4.0, 5.0, 12.0]))
+    # A helipad on the last roof.
+    hx, hz = last.world(22.0, 0.0)
+    hy = b.step_y(len(b.starts) - 1) + 0.02
+    b.ground_detail += [cyl(4.2, 0.02, (hx, hy, hz), "#f2c94c", 20), cyl(3.7, 0.03, (hx, hy + 0.005, hz), "#5d6670", 20),
+                        box((0.7, 0.04, 3.2), (hx - 1.0, hy + 0.01, hz), "#ffffff", (0, last.yaw, 0)),
+                        box((0.7, 0.04, 3.2), (hx + 1.0, hy + 0.01, hz), "#ffffff", (0, last.yaw, 0)),
+                        box((1.4, 0.04, 0.6), (hx, hy + 0.01, hz), "#ffffff", (0, last.yaw, 0))]
     sx, sz = b.route_center()
     b.flat_decor("Street", [box((400, 0.2, 400), (sx, street, sz), "#3d434b")], "Materials/Prop")
     dress_arenas(b, t, 5)
@@ -374,7 +397,7 @@ def map6():
         b.dress_street(k, t["street"], half - 2.2, 6.0, jitter=0.5)
     b.place_local("WaterTower", 1, 6.0, -(half - 2.5), force=True)
     b.place_local("Billboard", 2, 4.0, half - 1.6, -90, force=True)
-    b.place_local("WaterTower", 3, 24.0, 3.0, force=True)
+    b.place_local("WaterTower", 3, 12.0, half - 3.0, force=True)
     b.place_local("Antenna", 0, -10.0, 4.0, force=True)
     b.patches(t["patches"], 50)
     b.scatter_clutter(t["clutter"], 100)
@@ -424,8 +447,24 @@ def map8():
     bx, bz = f2.world(river1 + 2.0, 6.0)
     b.incline("LavaBridge", (ax, 0.0, az), (bx, 0.0, bz), 3.2, M + "RockBasalt", thick=0.6, rails="#3f3535")
     b.path_along_route(t["path"], width=4.0)
-    vx, vz = b.frame(4).world(95.0, 10.0)
-    b.place("Volcano", vx, vz, 0, force=True, y=-6.0)
+    vx, vz = b.frame(4).world(72.0, 8.0)
+    b.place("Volcano", vx, vz, b.frame(4).yaw + 180.0, force=True, y=-8.0, scale=1.2)
+    # Glowing pools beside the route, out of the play area.
+    pools = []
+    for k in range(len(b.starts)):
+        for side in (-1, 1):
+            for _ in range(2):
+                u = b.rng.uniform(-4.0, b.ahead_of(k))
+                v = side * b.rng.uniform(b.width / 2 + 7.0, b.width / 2 + 18.0)
+                x, z = b.frame(k).world(u, v)
+                r = b.rng.uniform(1.5, 3.2)
+                y = b.level_at(x, z, r)
+                if y is None or not b.free(x, z, r):
+                    continue
+                pools.append(cyl(r, 0.06, (x, y + 0.03, z), seg=10, scale=(1.0, 1.0, b.rng.uniform(0.6, 1.0)),
+                                 rot=(0, b.rng.uniform(0, 180), 0)))
+                b.ground_detail.append(cyl(r + 0.45, 0.04, (x, y + 0.02, z), "#2e2524", 10))
+    b.flat_decor("LavaPools", pools, M + "Lava")
     b.place_local("Crystal", 4, 20.0, -4.5, force=True, scale=1.8)
     b.place_local("Crystal", 4, 21.0, 4.0, force=True, scale=1.5)
     dress_arenas(b, t, 6)

@@ -57,6 +57,8 @@ MATERIALS = {
     "GroundSnow": ("#d3deea", {"rimStrength": 0}),
     "GroundJungle": ("#5aa84a", {"rimStrength": 0}),
     "GroundRoof": ("#8b939c", {"rimStrength": 0}),
+    "GroundRoofRed": ("#b96d4c", {"rimStrength": 0}),
+    "GroundRoofTeal": ("#4f978a", {"rimStrength": 0}),
     "GroundDirt": ("#b9a26a", {"rimStrength": 0}),
     "GroundBasalt": ("#5e4a47", {"rimStrength": 0}),
     "GroundCandy": ("#ee92bd", {"rimStrength": 0}),
@@ -66,10 +68,11 @@ MATERIALS = {
     "GroundConcrete": ("#a9a79e", {"rimStrength": 0}),
     # Special surfaces
     "Water": ("#3cb8e6", {"rimStrength": 0.15, "shininess": 40}),
-    "Lava": ("#ff6a1a", {"rimStrength": 0, "emission": "#ff4a0a", "receiveFog": True}),
-    "Glow": ("#fff2b0", {"rimStrength": 0, "emission": "#ffd870"}),
-    "GlowCyan": ("#b0fff6", {"rimStrength": 0, "emission": "#40e8ff"}),
-    "GlowPink": ("#ffb0e0", {"rimStrength": 0, "emission": "#ff50b0"}),
+    # Light sources are unlit: they keep their colour whatever the sun does (fog still applies).
+    "Lava": ("#ff5a14", {"shader": "unlit"}),
+    "Glow": ("#ffe98a", {"shader": "unlit"}),
+    "GlowCyan": ("#5ff0ff", {"shader": "unlit"}),
+    "GlowPink": ("#ff5fc8", {"shader": "unlit"}),
     "Cloth": ("#ffffff", {"rimStrength": 0.25, "doubleSided": True}),
     "Ice": ("#bfe8ff", {"rimStrength": 0.5, "shininess": 48}),
     "Backdrop": ("#ffffff", {"rimStrength": 0}),
@@ -89,7 +92,7 @@ SKY_DEFAULT = {
 SKY_TRAINING = {
     "shader": "sky",
     "skyZenith": "#f0709a",
-    "skyHorizon": "#ffd6a8",
+    "skyHorizon": "#ffd2b0",
     "skyGround": "#f6c6a4",
     "skyExponent": 1.2,
     "sunGlow": 0.6,

@@ -384,7 +384,12 @@ def fountain():
 def volcano():
     """Backdrop: far behind the play area, no collider."""
     parts = [cone(40.0, 34.0, (0, 17.0, 0), "#4e4346", 9), cone(16.0, 6.0, (0, 36.0, 0), "#3f3535", 9)]
-    lava = [cyl(9.0, 0.6, (0, 38.9, 0), seg=9), box((2.0, 30.0, 1.0), (8.0, 20.0, 27.0), rot=(-40, 12, 0))]
+    # Lava streams down the face turned toward +Z (maps turn it to face the route).
+    lava = [cyl(9.0, 0.6, (0, 38.9, 0), seg=9)]
+    for yaw, width in ((-28, 2.4), (-6, 3.2), (18, 2.0), (40, 2.6)):
+        r = math.radians(yaw)
+        # On the slope (40.4 degrees) from the foot to below the crater, a little proud of the face.
+        lava.append(box((width, 0.6, 37.0), (math.sin(r) * 26.3, 12.3, math.cos(r) * 26.3), rot=(40.4, yaw, 0)))
     smoke = particles(looping=True, emissionRate=5, startLifetime=[5, 7], startSpeed=[2.5, 4.0], startSize=[6, 9],
                       startColor="#5a4a4a99", startColorAlt="#7a6a6a88", shape="cone", shapeRadius=6, coneAngle=15,
                       shapeOffset=[0, 39, 0], sizeOverLife=[0.6, 1.8], colorOverLifeEnd="#ffffff00", maxParticles=40,
@@ -430,3 +435,35 @@ def build():
     donut()
     fountain()
     volcano()
+    build_rooftop()
+
+
+def planter():
+    parts = [box((2.4, 0.7, 1.0), (0, 0.35, 0), "#a0683e"), box((2.5, 0.1, 1.1), (0, 0.72, 0), "#7a4e2d"),
+             box((2.2, 0.1, 0.8), (0, 0.68, 0), "#5a3d2a")]
+    leaves = [sphere(0.5, (-0.7, 1.0, 0), seg=7, rings=4), sphere(0.55, (0.1, 1.05, 0.05), seg=7, rings=4),
+              sphere(0.45, (0.8, 0.95, -0.05), seg=7, rings=4)]
+    flowers = [sphere(0.1, (x, 1.35, z), c, 5, 3) for x, z, c in ((-0.5, 0.2, "#ff5e7e"), (0.3, -0.2, "#ffd23f"),
+                                                                   (0.9, 0.15, "#ffffff"), (-0.1, 0.3, "#b388ff"))]
+    blocking_prop("Planter", "cover", 1.3, 1.4, (2.5, 1.0, 1.1), (0, 0.5, 0),
+                  [body(parts + flowers), tinted(leaves, "Materials/LeavesGreen", "Leaves", LAYER_IGNORE_RAY)],
+                  tint="Materials/LeavesGreen")
+
+
+def solar_panel():
+    parts = [box((0.1, 0.6, 0.1), (x, 0.3, z), METAL) for x in (-1.0, 1.0) for z in (-0.5, 0.5)]
+    parts += [box((2.4, 0.08, 1.4), (0, 0.75, 0), "#2c4a7a", (-25, 0, 0)), box((2.5, 0.05, 1.5), (0, 0.72, 0), METAL_LIGHT, (-25, 0, 0))]
+    parts += [box((0.03, 0.1, 1.4), (-1.2 + k * 0.6, 0.8, 0), "#9fc2f0", (-25, 0, 0)) for k in range(5)]
+    blocking_prop("SolarPanel", "cover", 1.3, 1.1, (2.4, 1.1, 1.4), (0, 0.55, 0), [body(parts)])
+
+
+def vent():
+    parts = [cyl(0.35, 1.4, (0, 0.7, 0), METAL_LIGHT, 8), cyl(0.5, 0.15, (0, 1.5, 0), METAL, 8),
+             cone(0.55, 0.35, (0, 1.75, 0), METAL, 8), box((0.9, 0.3, 0.9), (0, 0.15, 0), "#8a939e")]
+    blocking_prop("Vent", "side", 0.6, 1.9, (0.9, 1.9, 0.9), (0, 0.95, 0), [body(parts)])
+
+
+def build_rooftop():
+    planter()
+    solar_panel()
+    vent()

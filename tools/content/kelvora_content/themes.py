@@ -8,7 +8,7 @@ from . import clutter
 M = "Materials/"
 
 VILLAGE = dict(
-    ground=M + "GroundGrass", path="#b09a7a", plaza="#bba88a", stones=["#a08a6c", "#c2ae8e", "#9a8466"],
+    ground=M + "GroundGrass", path="#b09a7a", plaza="#bba88a", stones=["#a38d6e", "#b8a282", "#998364"],
     patches=["#5aa63c", "#6db848", "#4f9a36"],
     houses=[("HouseSmall", 4, [M + "RoofRed", M + "RoofOrange", M + "RoofBlue"]),
             ("HouseTall", 2, [M + "RoofBlue", M + "RoofTeal", M + "RoofRed"]),
@@ -25,7 +25,7 @@ VILLAGE = dict(
 )
 
 FOREST = dict(
-    ground=M + "GroundForest", path="#9b7448", plaza="#a88354", stones=["#8c6a42", "#a47c4e"],
+    ground=M + "GroundForest", path="#9b7448", plaza="#a88354", stones=["#8c6a42", "#a47c4e", "#93703f"],
     patches=["#4c9a3a", "#5aa845", "#438c32", "#6aae3e"],
     houses=[("Cottage", 4, [M + "RoofBrown", M + "RoofGreen", M + "RoofRed"]),
             ("HouseSmall", 1, [M + "RoofBrown", M + "RoofGreen"])],
@@ -43,7 +43,7 @@ FOREST = dict(
 )
 
 HARBOUR = dict(
-    ground=M + "GroundSand", path="#a98a62", plaza="#bb9a6a", stones=["#9a7c56", "#b59468", "#8d7050"],
+    ground=M + "GroundSand", path="#a98a62", plaza="#bb9a6a", stones=["#9a7c56", "#b39266", "#8f7252"],
     patches=["#cfae6c", "#c4a262", "#dcbd7c"],
     houses=[("HouseSmall", 3, [M + "RoofBlue", M + "RoofTeal", M + "RoofRed"]),
             ("HouseTall", 2, [M + "RoofTeal", M + "RoofBlue"]), ("HouseWide", 2, [M + "RoofBlue", M + "RoofOrange"])],
@@ -56,7 +56,7 @@ HARBOUR = dict(
 )
 
 DESERT = dict(
-    ground=M + "GroundDesert", path="#c98c4e", plaza="#d19a5c", stones=["#bf8548", "#d6a064"],
+    ground=M + "GroundDesert", path="#c98c4e", plaza="#d19a5c", stones=["#bb8246", "#d49c60", "#c48a4c"],
     patches=["#e0a25c", "#d49452", "#eab070"],
     houses=[("HouseFlat", 3, [M + "RoofSand", M + "RoofTeal"]), ("HouseDome", 2, [M + "RoofBlue", M + "RoofSand"])],
     trees=[("Cactus", 3, None), ("TreePalm", 1, [M + "LeavesOlive"])],
@@ -70,7 +70,7 @@ DESERT = dict(
 )
 
 SNOW = dict(
-    ground=M + "GroundSnow", path="#7f8ea0", plaza="#8d9bab", stones=["#6d7b8c", "#95a2b2", "#5f6c7c"],
+    ground=M + "GroundSnow", path="#7f8ea0", plaza="#8d9bab", stones=["#718092", "#8d9bad", "#67768a"],
     patches=["#c4d2e2", "#cbd7e6", "#bccbdc"],
     houses=[("HouseSmall", 3, [M + "RoofRed", M + "RoofBlue", M + "RoofSnow"]), ("FortTower", 2, [M + "RoofRed", M + "RoofBlue"]),
             ("HouseTall", 1, [M + "RoofRed", M + "RoofSlate"])],
@@ -84,7 +84,7 @@ SNOW = dict(
 )
 
 TEMPLE = dict(
-    ground=M + "GroundJungle", path="#b7a27a", plaza="#c4b088", stones=["#a89370", "#c9b690", "#9a8664"],
+    ground=M + "GroundJungle", path="#b7a27a", plaza="#c4b088", stones=["#a89370", "#c2ae88", "#9e8a66"],
     patches=["#5aac48", "#4a9a3c", "#68b852"],
     houses=[("Shrine", 1, [M + "RoofSand", M + "RoofGreen"])],
     trees=[("TreePalm", 3, [M + "LeavesJungle"]), ("TreeRound", 2, [M + "LeavesJungle", M + "LeavesDark"])],
@@ -99,9 +99,11 @@ ROOFTOP = dict(
     ground=M + "GroundRoof", path="#6f7884", plaza="#7d8693", stones=["#646d78", "#858e9a"],
     patches=["#8c95a0", "#7f8893", "#98a1ab"],
     houses=[],
+    roofs=[M + "GroundRoof", M + "GroundRoofRed", M + "GroundRoofTeal", M + "GroundRoofRed"],
     trees=[("Bush", 1, [M + "LeavesGreen"])],
-    cover=[("ACUnit", 3, None), ("Crate", 1, None), ("BarrelRed", 1, None), ("CrateStack", 1, None)],
-    street=[("Antenna", 2, None), ("ACUnit", 1, None), ("Lamp", 1, None)],
+    cover=[("ACUnit", 3, None), ("Planter", 2, [M + "LeavesGreen", M + "LeavesLime"]), ("SolarPanel", 2, None),
+           ("Crate", 1, None), ("BarrelRed", 1, None)],
+    street=[("Antenna", 2, None), ("Vent", 2, None), ("ACUnit", 1, None), ("Lamp", 1, None)],
     clutter=[clutter.debris(["#5d6670", "#8a939e", "#a9b1ba"]), clutter.pebbles(["#6f7884", "#5b636e"])],
     hills=["#8fa3b8", "#7f94aa"],
 )
@@ -131,7 +133,7 @@ VOLCANO = dict(
 )
 
 CANDY = dict(
-    ground=M + "GroundCandy", path="#52bfa0", plaza="#66c9ae", stones=["#ffffff", "#ffd23f", "#6ec2f0", "#ff7aa8"],
+    ground=M + "GroundCandy", path="#52bfa0", plaza="#66c9ae", stones=["#47b091", "#5fcaa9", "#ff8fbd", "#7fd0f0"],
     patches=["#e381b0", "#f09cc4", "#d9739f"],
     houses=[("CandyHouse", 4, [M + "RoofPink", M + "RoofMint", M + "RoofLemon", M + "RoofPurple"])],
     trees=[("TreeLollipop", 3, [M + "LeavesPink", M + "LeavesMint", M + "RoofLemon", M + "RoofPurple"]),
