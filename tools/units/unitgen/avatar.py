@@ -21,11 +21,12 @@ def build(out, m):
     cx, cy, cz = rig.head_center
     tw, th, td = rig.d["torso"]
     cap = rig.attach("Body/Head", Part("Cap", pos=(cx, cy + r * 0.62, cz - 0.02), rot=(-6, 0, 0)))
-    cap.add(Part("Crown", look=look(m("SuitNavy"), cylinder(r * 1.02, 0.26, at=(0, 0.1, 0), scale=(1, 1, 1.05), seg=22),
-                                    sphere(r * 1.02, at=(0, 0.2, 0), scale=(1.02, 0.25, 1.08), seg=22, rings=8))))
+    cap.add(Part("Crown", look=look(m("SuitNavy"), cylinder(r * 1.0, 0.14, at=(0, 0.04, 0), seg=22),
+                                    sphere(r * 1.16, at=(0, 0.14, 0.03), scale=(1.0, 0.3, 1.08), seg=22, rings=8))))
+    cap.add(Part("Band", look=look(m("HeroGold"), cylinder(r * 1.02, 0.05, at=(0, 0.0, 0), seg=22))))
     cap.add(Part("Visor", look=look(m("HairBlack"), rbox((r * 1.5, 0.04, r * 0.75), 0.03, at=(0, -0.02, r * 0.9),
                                                          rot=(-12, 0, 0)))))
-    cap.add(Part("Badge", look=look(m("HeroGold"), sphere(0.07, at=(0, 0.1, r * 1.02), scale=(1, 1, 0.4), seg=10, rings=6))))
+    cap.add(Part("Badge", look=look(m("HeroGold"), sphere(0.075, at=(0, 0.13, r * 1.1), scale=(1, 1, 0.4), seg=10, rings=6))))
     rig.attach("Body/Head", Part("Shades", look=look(m("Shades"),
                sphere(0.1, at=rig.face_point(-0.33, 0.0, 1.0), scale=(1.15, 0.8, 0.45), seg=12, rings=8),
                sphere(0.1, at=rig.face_point(0.33, 0.0, 1.0), scale=(1.15, 0.8, 0.45), seg=12, rings=8),

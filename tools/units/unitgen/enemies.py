@@ -57,11 +57,13 @@ def swipe_attacks(p, hit, reach=1.0, weapon_arm="ArmR"):
           .rot(p("Body/" + other), [(0, Z0), (hit - 0.15, (-30, 0, -s * 20)), (hit + 0.6, Z0)])
           .rot(p("Body"), [(0, Z0), (hit - 0.15, (-12, s * 10, 0)), (hit, (22, 0, 0)), (hit + 0.6, Z0)])
           .pos(p(""), [(0, Z0), (hit, (0, 0, 0.15 * reach)), (hit + 0.6, Z0)])
+          .rot(p("Body/%s/Weapon" % weapon_arm), [(0, Z0), (hit - 0.08, Z0), (hit, (100, 0, 0)), (hit + 0.2, (90, 0, 0)), (hit + 0.6, Z0)])
           .event(hit, "DealDamages"))
     a1 = (Clip(hit + 0.55)
           .rot(p("Body/" + weapon_arm), [(0, Z0), (hit - 0.15, (-80, 0, s * 75)), (hit, (-85, 0, -s * 35)),
                                          (hit + 0.2, (-70, 0, -s * 40)), (hit + 0.55, Z0)])
           .rot(p("Body"), [(0, Z0), (hit - 0.12, (0, s * 40, 0)), (hit + 0.02, (6, -s * 35, 0)), (hit + 0.55, Z0)])
+          .rot(p("Body/%s/Weapon" % weapon_arm), [(0, Z0), (hit - 0.15, (140, 0, 0)), (hit + 0.2, (135, 0, 0)), (hit + 0.55, Z0)])
           .event(hit, "DealDamages"))
     a2 = (Clip(hit + 0.5)
           .rot(p("Body"), [(0, Z0), (hit - 0.2, (-15, 0, 0)), (hit, (32, 0, 0)), (hit + 0.2, (25, 0, 0)), (hit + 0.5, Z0)])
@@ -69,6 +71,7 @@ def swipe_attacks(p, hit, reach=1.0, weapon_arm="ArmR"):
           .rot(p("Body/ArmR"), [(0, Z0), (hit - 0.2, (30, 0, 20)), (hit, (-90, 0, 10)), (hit + 0.5, Z0)])
           .rot(p("LegL"), [(0, Z0), (hit, (-30, 0, 0)), (hit + 0.5, Z0)])
           .pos(p(""), [(0, Z0), (hit - 0.2, (0, 0, -0.1)), (hit, (0, 0.05, 0.3 * reach)), (hit + 0.5, Z0)])
+          .rot(p("Body/%s/Weapon" % weapon_arm), [(0, Z0), (hit - 0.2, Z0), (hit, (140, 0, 0)), (hit + 0.5, Z0)])
           .event(hit, "DealDamages"))
     return {"Attack0": a0, "Attack1": a1, "Attack2": a2}
 
@@ -92,7 +95,7 @@ def grunt(m):
     rig.attach("Body/Head", ears(rig, m, "GoblinGreen", 0.34))
     rig.attach("Body/Head", tusks(rig, m))
     rig.attach("Body/Head", Part("Helmet", look=look(m("IronDark"),
-               sphere(rig.d["head_r"] * 1.06, at=(0, rig.head_center[1] + 0.12, -0.02), scale=(1, 0.6, 1), seg=16, rings=8),
+               sphere(rig.d["head_r"] * 1.08, at=(0, rig.head_center[1] + 0.09, -0.02), scale=(1, 0.78, 1), seg=16, rings=8),
                cone(0.05, 0.2, at=(0, rig.head_center[1] + rig.d["head_r"] * 0.8, 0), seg=6))))
     tw, th, td = rig.d["torso"]
     rig.attach("Body", Part("Belt", look=look(m("LeatherDark"), rbox((tw * 1.04, 0.09, td * 1.05), 0.04, at=(0, 0.1, 0)))))
@@ -157,7 +160,7 @@ def runner(m):
 
 
 def kamikaze(m):
-    rig = Humanoid(m, {"hip": 0.32, "torso": (0.5, 0.44, 0.4), "head_r": 0.34, "arm_r": 0.095, "arm_len": 0.36,
+    rig = Humanoid(m, {"hip": 0.32, "torso": (0.5, 0.44, 0.4), "head_r": 0.34, "arm_r": 0.095, "arm_len": 0.5,
                        "leg_r": 0.11, "leg_x": 0.13, "glints": False, "eye_r": 0.07},
                    {"skin": "GoblinGreenDeep", "torso": "EnemyPlum", "legs": "EnemyPurpleDeep", "feet": "LeatherDark",
                     "eyes": "EnemyEye"})
@@ -169,7 +172,7 @@ def kamikaze(m):
                cylinder(0.1, 0.08, at=(cx + 0.13, cy + r * 0.45, cz + r * 0.82), rot=(75, 0, 0), seg=12),
                cylinder(r * 1.02, 0.06, at=(cx, cy + r * 0.42, cz), rot=(-10, 0, 0), seg=18))))
     tw, th, td = rig.d["torso"]
-    bomb_y = th + 2 * r * 0.9 + 0.38
+    bomb_y = th + 2 * r * 0.9 + 0.22  # resting on its head, held there by both hands
     bomb = rig.attach("Body", Part("Bomb", pos=(0, bomb_y, 0.05), look=look(m("BombBlack"), sphere(0.42, seg=20, rings=12))))
     bomb.add(Part("Stripe", look=look(m("EnemyRed"), cylinder(0.425, 0.09, rot=(0, 0, 20), seg=20))))
     bomb.add(Part("Cap", pos=(0.1, 0.38, 0), rot=(0, 0, -15), look=look(m("IronDark"), cylinder(0.1, 0.12, seg=10))))
@@ -268,10 +271,10 @@ def kamikaze_attacks():
     for k, (hit, lunge) in enumerate(((0.6, 0.35), (0.5, 0.25), (0.7, 0.45))):
         out["Attack%d" % k] = (Clip(hit + 0.5)
                                .rot(P("Body"), [(0, Z0), (hit - 0.25, (-18, 0, 0)), (hit, (38, 0, 0)), (hit + 0.5, (38, 0, 0))])
-                               .rot(P("Body/ArmL"), [(0, (-170, 0, 12)), (hit - 0.25, (-175, 0, 12)), (hit, (-110, 0, 15)),
-                                                     (hit + 0.5, (-110, 0, 15))])
-                               .rot(P("Body/ArmR"), [(0, (-170, 0, -12)), (hit - 0.25, (-175, 0, -12)), (hit, (-110, 0, -15)),
+                               .rot(P("Body/ArmL"), [(0, (-170, 0, -22)), (hit - 0.25, (-175, 0, -22)), (hit, (-110, 0, -15)),
                                                      (hit + 0.5, (-110, 0, -15))])
+                               .rot(P("Body/ArmR"), [(0, (-170, 0, 22)), (hit - 0.25, (-175, 0, 22)), (hit, (-110, 0, 15)),
+                                                     (hit + 0.5, (-110, 0, 15))])
                                .pos(P(""), [(0, Z0), (hit - 0.25, (0, 0.25, -0.1)), (hit, (0, 0, lunge)), (hit + 0.5, (0, 0, lunge))])
                                .event(hit, "DealDamages"))
     return out

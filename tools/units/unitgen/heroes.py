@@ -118,7 +118,8 @@ def rowan(m):
     helm = rig.attach("Body/Head", Part("Helmet", look=helmet_cap(rig, m, "Steel")))
     helm.add(Part("Band", look=look(m("HeroGold"), cylinder(r * 1.07, 0.07, at=(cx, cy + 0.04, cz - 0.02), seg=22))))
     helm.add(Part("Plume", pos=(0, cy + r * 0.95, -0.05), rot=(-25, 0, 0),
-                  look=look(m("AccentRed"), capsule(0.085, 0.5, at=(0, 0.12, 0)), sphere(0.1, at=(0, 0.34, -0.02)))))
+                  look=look(m("AccentRed"), capsule(0.12, 0.46, at=(0, 0.1, 0)), sphere(0.15, at=(0, 0.3, -0.05)),
+                            sphere(0.12, at=(0, 0.28, -0.2)))))
     tw, th, td = rig.d["torso"]
     rig.attach("Body", Part("Cape", pos=(0, th - 0.04, -td / 2 - 0.02), rot=(10, 0, 0),
                             look=look(m("AccentRed"), rbox((tw * 0.98, 0.82, 0.05), 0.02, at=(0, -0.41, 0)))))
@@ -139,6 +140,7 @@ def rowan(m):
                     .rot(P("LegL"), [(0, Z0), (0.3, (5, 0, 0)), (0.43, (-22, 0, 0)), (0.8, Z0)])
                     .rot(P("LegR"), [(0, Z0), (0.43, (14, 0, 0)), (0.8, Z0)])
                     .pos(P(""), [(0, Z0), (0.28, (0, 0, -0.06)), (0.43, (0, 0, 0.16)), (0.8, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.32, Z0), (0.41, (83, 0, 0)), (0.55, (70, 0, 0)), (0.8, Z0)])
                     .event(0.41, "DealDamages").event(0.8, "EndAttack")),
         # Horizontal slash from the right across the front.
         "Attack1": (Clip(0.75)
@@ -147,6 +149,7 @@ def rowan(m):
                     .rot(P("Body"), [(0, Z0), (0.26, (0, 38, 0)), (0.41, (6, -42, 0)), (0.55, (4, -30, 0)), (0.75, Z0)])
                     .rot(P("Body/ArmL"), [(0, Z0), (0.26, (-20, 0, -35)), (0.41, (10, 0, -20)), (0.75, Z0)])
                     .rot(P("Body/Head"), [(0, Z0), (0.26, (0, -25, 0)), (0.41, (0, 20, 0)), (0.75, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.24, (135, 0, 0)), (0.52, (130, 0, 0)), (0.75, Z0)])
                     .event(0.39, "DealDamages").event(0.75, "EndAttack")),
         # Lunging thrust: the blade turns level, then drives forward.
         "Attack2": (Clip(0.72)
@@ -198,6 +201,7 @@ def brock(m):
                     .rot(P("LegR"), [(0, Z0), (0.5, (-12, 0, 6)), (0.67, (15, 0, 8)), (1.0, (10, 0, 5)), (1.3, Z0)])
                     .pos(P(""), [(0, Z0), (0.4, (0, 0.05, 0)), (0.52, (0, 0.22, 0)), (0.66, (0, -0.06, 0.12)), (0.9, (0, -0.04, 0.1)),
                                  (1.3, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.56, Z0), (0.66, (113, 0, 0)), (0.85, (105, 0, 0)), (1.3, Z0)])
                     .event(0.66, "DealDamages").event(0.66, "UseParticleOnGround", 1).event(0.66, "CamShake")
                     .event(1.3, "EndAttack")),
         # Wide side swing: a full twist of the torso.
@@ -207,6 +211,7 @@ def brock(m):
                     .rot(P("Body/ArmL"), [(0, Z0), (0.45, (-60, 0, 40)), (0.62, (-70, 0, -30)), (1.2, Z0)])
                     .rot(P("Body"), [(0, Z0), (0.48, (-4, 55, 0)), (0.64, (8, -55, 0)), (0.85, (6, -40, 0)), (1.2, Z0)])
                     .rot(P("Body/Head"), [(0, Z0), (0.48, (0, -35, 0)), (0.64, (0, 30, 0)), (1.2, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.45, (135, 0, 0)), (0.8, (130, 0, 0)), (1.2, Z0)])
                     .event(0.62, "DealDamages").event(0.62, "CamShakeLight").event(1.2, "EndAttack")),
         # Uppercut: crouch with the hammer low behind, then swing it up through the enemy.
         "Attack2": (Clip(1.15)
@@ -217,6 +222,7 @@ def brock(m):
                     .rot(P("LegL"), [(0, Z0), (0.45, (-25, 0, 0)), (0.6, (-10, 0, 0)), (1.15, Z0)])
                     .rot(P("LegR"), [(0, Z0), (0.45, (20, 0, 0)), (0.6, (10, 0, 0)), (1.15, Z0)])
                     .pos(P(""), [(0, Z0), (0.45, (0, -0.1, -0.05)), (0.6, (0, 0.15, 0.12)), (0.8, (0, 0.05, 0.08)), (1.15, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.42, (110, 0, 0)), (0.8, (105, 0, 0)), (1.15, Z0)])
                     .event(0.58, "DealDamages").event(0.58, "CamShakeLight").event(1.15, "EndAttack")),
     }
     return rig, attacks
@@ -252,6 +258,8 @@ def vex(m):
                     .rot(P("LegL"), [(0, Z0), (0.28, (-30, 0, 0)), (0.6, Z0)])
                     .rot(P("LegR"), [(0, Z0), (0.28, (20, 0, 0)), (0.6, Z0)])
                     .pos(P(""), [(0, Z0), (0.17, (0, 0, -0.08)), (0.27, (0, 0.08, 0.28)), (0.4, (0, 0, 0.22)), (0.6, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.17, Z0), (0.27, (110, 0, 0)), (0.4, (105, 0, 0)), (0.6, Z0)])
+                    .rot(P("Body/ArmL/Offhand"), [(0, Z0), (0.17, Z0), (0.27, (110, 0, 0)), (0.4, (105, 0, 0)), (0.6, Z0)])
                     .event(0.27, "DealDamages").event(0.6, "EndAttack")),
         # Cross slash: arms flung wide, then crossed in front.
         "Attack1": (Clip(0.6)
@@ -259,6 +267,8 @@ def vex(m):
                     .rot(P("Body/ArmL"), [(0, Z0), (0.18, (-75, 0, -70)), (0.28, (-85, 0, 38)), (0.4, (-80, 0, 40)), (0.6, Z0)])
                     .rot(P("Body"), [(0, Z0), (0.18, (-8, 0, 0)), (0.29, (14, 0, 0)), (0.6, Z0)])
                     .pos(P(""), [(0, Z0), (0.18, (0, 0.05, 0)), (0.29, (0, 0, 0.18)), (0.6, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.18, (110, 0, 0)), (0.4, (110, 0, 0)), (0.6, Z0)])
+                    .rot(P("Body/ArmL/Offhand"), [(0, Z0), (0.18, (110, 0, 0)), (0.4, (110, 0, 0)), (0.6, Z0)])
                     .event(0.28, "DealDamages").event(0.6, "EndAttack")),
         # Spinning slash: a full turn with both blades out.
         "Attack2": (Clip(0.7)
@@ -266,6 +276,8 @@ def vex(m):
                     .rot(P("Body/ArmR"), [(0, Z0), (0.14, (-30, 0, 30)), (0.25, (-85, 0, 85)), (0.46, (-85, 0, 80)), (0.7, Z0)])
                     .rot(P("Body/ArmL"), [(0, Z0), (0.14, (-30, 0, -30)), (0.25, (-85, 0, -85)), (0.46, (-85, 0, -80)), (0.7, Z0)])
                     .pos(P(""), [(0, Z0), (0.2, (0, 0.18, 0)), (0.44, Z0), (0.7, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.25, (110, 0, 0)), (0.46, (110, 0, 0)), (0.7, Z0)])
+                    .rot(P("Body/ArmL/Offhand"), [(0, Z0), (0.25, (110, 0, 0)), (0.46, (110, 0, 0)), (0.7, Z0)])
                     .event(0.4, "DealDamages").event(0.7, "EndAttack")),
     }
     return rig, attacks
@@ -302,6 +314,8 @@ def wren(m):
                 .rot(P("Body"), [(0, Z0), (raise_at, (lean, -18, 0)), (release, (lean, -22, 0)), (release + 0.08, (lean - 4, -14, 0)),
                                  (length, Z0)])
                 .rot(P("Body/Head"), [(0, Z0), (raise_at, (0, 14, 0)), (release + 0.1, (0, 10, 0)), (length, Z0)])
+                # The bow leans forward at rest; turned upright in the hand while it aims.
+                .rot(P("Body/ArmL/Offhand"), [(0, Z0), (raise_at, (37, 0, 0)), (release + 0.12, (37, 0, 0)), (length, Z0)])
                 .rot(P("LegL"), [(0, Z0), (raise_at, (-12, 0, -5)), (length, Z0)])
                 .rot(P("LegR"), [(0, Z0), (raise_at, (10, 0, 5)), (length, Z0)])
                 .event(release, "UseProjectile").event(length, "EndAttack"))
@@ -350,6 +364,8 @@ def ozric(m):
                     .rot(P("Body/ArmL"), [(0, Z0), (0.42, (-40, 0, -35)), (0.62, (-70, 0, -10)), (1.2, Z0)])
                     .rot(P("Body"), [(0, Z0), (0.45, (-10, 12, 0)), (0.63, (12, -6, 0)), (1.2, Z0)])
                     .rot(P("Body/Head"), [(0, Z0), (0.45, (-8, -8, 0)), (0.63, (5, 0, 0)), (1.2, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.42, (60, 0, 0)), (0.5, (70, 0, 0)), (0.62, (175, 0, 0)),
+                                                 (0.82, (170, 0, 0)), (1.2, Z0)])
                     .event(0.62, "UseProjectile").event(0.62, "UseParticleForward", 1).event(1.2, "EndAttack")),
         # Channelled bolt: both arms raised to gather power, then flung forward.
         "Attack1": (Clip(1.4)
@@ -359,6 +375,8 @@ def ozric(m):
                                           (0.95, (-90, 0, -8)), (1.4, Z0)])
                     .rot(P("Body"), [(0, Z0), (0.55, (-14, 0, 0)), (0.77, (14, 0, 0)), (1.4, Z0)])
                     .pos(P(""), [(0, Z0), (0.55, (0, 0.12, 0)), (0.77, (0, 0, 0.06)), (1.4, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.5, (147, 0, 0)), (0.62, (150, 0, 0)), (0.76, (167, 0, 0)),
+                                                 (0.95, (165, 0, 0)), (1.4, Z0)])
                     .event(0.55, "UseParticleSmallUp", 1)
                     .event(0.76, "UseProjectile").event(0.76, "UseParticleForward", 1).event(1.4, "EndAttack")),
         # Spin cast: a twirl with the staff held high, the bolt released at the end of the turn.
@@ -369,6 +387,8 @@ def ozric(m):
                     .rot(P("Body/ArmL"), [(0, Z0), (0.25, (-20, 0, -70)), (0.62, (-20, 0, -70)), (0.74, (-60, 0, -20)),
                                           (1.3, Z0)])
                     .pos(P(""), [(0, Z0), (0.35, (0, 0.16, 0)), (0.6, Z0), (1.3, Z0)])
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.25, (142, 0, 0)), (0.62, (140, 0, 0)), (0.74, (167, 0, 0)),
+                                                 (0.95, (165, 0, 0)), (1.3, Z0)])
                     .event(0.74, "UseProjectile").event(0.74, "UseParticleForward", 1).event(1.3, "EndAttack")),
     }
     return rig, attacks
@@ -424,7 +444,7 @@ def tarn(m):
         # Overhead stab: spear raised above the head, driven down into the enemy.
         "Attack2": (Clip(0.92)
                     .rot(P("Body/ArmR"), [(0, Z0), (0.32, (-165, 0, 6)), (0.44, (-102, 0, 2)), (0.6, (-100, 0, 2)), (0.92, Z0)])
-                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.32, (-80, 0, 0)), (0.44, (-128, 0, 0)), (0.6, (-125, 0, 0)),
+                    .rot(P("Body/ArmR/Weapon"), [(0, Z0), (0.32, (-85, 0, 0)), (0.44, (-158, 0, 0)), (0.6, (-155, 0, 0)),
                                                  (0.92, Z0)])
                     .rot(P("Body/ArmL"), [(0, Z0), (0.32, (-45, 0, 5)), (0.92, Z0)])
                     .rot(P("Body"), [(0, Z0), (0.32, (-10, 10, 0)), (0.45, (16, 0, 0)), (0.92, Z0)])
@@ -492,15 +512,24 @@ RICH = dict(nick="Goldie", build=goldie, colour="#f5b927", force=1.0, force_up=0
 STARTERS = ("Rowan", "Wren")
 
 
+def weapon_rest(rig):
+    """Rest X angle of the right-hand prop, or None without one."""
+    try:
+        return rig.part("Body/ArmR/Weapon").rot[0]
+    except KeyError:
+        return None
+
+
 def standard_clips(rig):
+    w = weapon_rest(rig)
     return {
-        "Deploy": motions.deploy(P),
+        "Deploy": motions.deploy(P, weapon_rest=w),
         "Idle": motions.idle(P),
         "Walk": motions.walk(P),
-        "Cast": motions.cast(P),
+        "Cast": motions.cast(P, weapon_rest=w),
         "Hostage": motions.hostage(P),
         "Freed": motions.freed(P),
-        "Yes": motions.cheer(P),
+        "Yes": motions.cheer(P, weapon_rest=w),
         "No": motions.refuse(P),
     }
 

@@ -22,11 +22,11 @@ SWATCHES = {
     "HeroBlue": ("#2f6fd8", {}),
     "HeroBlueDeep": ("#1d438f", {}),
     "HeroNavy": ("#232f5c", {}),
-    "HeroGold": ("#f5b927", {"shininess": 0.35}),
-    "HeroGoldDeep": ("#c98712", {"shininess": 0.3}),
-    "HeroCream": ("#f5ebd3", {}),
-    "Steel": ("#c3ccd8", {"shininess": 0.6}),
-    "SteelDark": ("#6e7b8d", {"shininess": 0.4}),
+    "HeroGold": ("#f2a91c", {"shininess": 0.35}),
+    "HeroGoldDeep": ("#c07a0c", {"shininess": 0.3}),
+    "HeroCream": ("#e8d8b8", {}),
+    "Steel": ("#93a1b6", {"shininess": 0.6}),
+    "SteelDark": ("#5c687c", {"shininess": 0.4}),
     "Leather": ("#91603a", {}),
     "LeatherDark": ("#5d3b23", {}),
     "Wood": ("#b07a43", {}),
@@ -59,8 +59,8 @@ SWATCHES = {
     "IronDark": ("#3b3948", {"shininess": 0.5}),
     "BombBlack": ("#26242e", {"shininess": 0.7}),
     "FuseSpark": ("#ffd05a", {"shader": "unlit", "emission": "#ff7a00"}),
-    "MechPurple": ("#54407a", {"shininess": 0.45}),
-    "MechPanel": ("#8a6cc4", {"shininess": 0.45}),
+    "MechPurple": ("#46336c", {"shininess": 0.45}),
+    "MechPanel": ("#7554b4", {"shininess": 0.45}),
     "MechGlow": ("#7dff8e", {"shader": "unlit", "emission": "#2fff5a"}),
     "GhostViolet": ("#a766e0", {"emission": "#2a0f45", "rimStrength": 0.6}),
     "GhostVioletDeep": ("#6c36a8", {"emission": "#1a0830"}),
@@ -94,7 +94,7 @@ class Materials:
         for name in sorted(self.used):
             if name in SWATCHES:
                 color, extra = SWATCHES[name]
-                body = {"color": color, "rimStrength": 0.45}
+                body = {"color": color, "rimStrength": 0.35}
                 body.update(extra)
             else:
                 body = dict(EFFECTS[name])

@@ -7,10 +7,27 @@ Angle conventions of the engine (Y up, +Z forward, left-handed, Euler Z then X t
 
 Every function takes `p`, which turns a rig path ("Body/ArmR") into the path from the animated
 object ("Model/Body/ArmR" for units whose animator sits on the root).
+
+A prop held in the right hand turns with the arm, so an arm raised overhead would point a sword or a
+staff at the ground behind the figure. Motions that raise the arms therefore also turn the "Weapon"
+part in the hand when the rig has one (`weapon_rest`, its rest X angle), keeping it pointing up.
 """
 from .clips import Clip, swing
 
 Z0 = (0, 0, 0)
+
+
+def upright(arm_x, weapon_rest, lean=15.0):
+    """The turn of a hand-held prop (from its rest) that points it up, leaning forward by `lean`,
+    while its arm is at `arm_x` degrees."""
+    return (-arm_x - weapon_rest + lean, 0, 0)
+
+
+def weapon_track(c, p, weapon_rest, keys):
+    """Keys of the right-hand prop from (time, arm X angle) pairs; nothing when there is no prop."""
+    if weapon_rest is None:
+        return
+    c.rot(p("Body/ArmR/Weapon"), [(t, Z0 if arm is None else upright(arm, weapon_rest)) for t, arm in keys])
 
 
 def idle(p, length=2.4, hunch=0.0, arms_up=None):
@@ -25,8 +42,8 @@ def idle(p, length=2.4, hunch=0.0, arms_up=None):
         c.rot(p("Body/ArmL"), [(0, (0, 0, -5)), (h, (-4, 0, -9)), (length, (0, 0, -5))])
         c.rot(p("Body/ArmR"), [(0, (0, 0, 5)), (h, (-4, 0, 9)), (length, (0, 0, 5))])
     else:
-        c.rot(p("Body/ArmL"), [(0, (arms_up, 0, 12)), (h, (arms_up + 6, 0, 14)), (length, (arms_up, 0, 12))])
-        c.rot(p("Body/ArmR"), [(0, (arms_up, 0, -12)), (h, (arms_up + 6, 0, -14)), (length, (arms_up, 0, -12))])
+        c.rot(p("Body/ArmL"), [(0, (arms_up, 0, -22)), (h, (arms_up + 6, 0, -20)), (length, (arms_up, 0, -22))])
+        c.rot(p("Body/ArmR"), [(0, (arms_up, 0, 22)), (h, (arms_up + 6, 0, 20)), (length, (arms_up, 0, 22))])
     return c
 
 
@@ -39,8 +56,8 @@ def walk(p, length=0.62, stride=32, arm_swing=30, bob=0.07, lean=6, roll=3, arms
         c.rot(p("Body/ArmL"), swing(length, (arm_swing, 0, 0), phase=0.5, offset=(0, 0, -arm_out)))
         c.rot(p("Body/ArmR"), swing(length, (arm_swing, 0, 0), offset=(0, 0, arm_out)))
     else:
-        c.rot(p("Body/ArmL"), swing(length, (6, 0, 0), phase=0.5, offset=(arms_up, 0, 12)))
-        c.rot(p("Body/ArmR"), swing(length, (6, 0, 0), offset=(arms_up, 0, -12)))
+        c.rot(p("Body/ArmL"), swing(length, (6, 0, 0), phase=0.5, offset=(arms_up, 0, -22)))
+        c.rot(p("Body/ArmR"), swing(length, (6, 0, 0), offset=(arms_up, 0, 22)))
     q = length / 4
     c.pos(p(""), [(0, Z0), (q, (0, bob, 0)), (2 * q, Z0), (3 * q, (0, bob, 0)), (length, Z0)])
     c.rot(p("Body"), swing(length, (0, 5, roll), offset=(lean, 0, 0)))
@@ -48,7 +65,7 @@ def walk(p, length=0.62, stride=32, arm_swing=30, bob=0.07, lean=6, roll=3, arms
     return c
 
 
-def deploy(p, height=4.5):
+def deploy(p, height=4.5, weapon_rest=None):
     """The drop-in: falls from the sky, squashes on landing (dust, a light shake), strikes a pose.
     Calls UseEntryPower and ActivateBPowers once each, after the landing."""
     c = Clip(1.5)
@@ -65,6 +82,8 @@ def deploy(p, height=4.5):
     c.rot(p("LegR"), [(0, (-5, 0, 0)), (land, (-10, 0, 8)), (0.45, (0, 0, 10)), (0.62, Z0), (1.5, Z0)])
     c.rot(p("Body"), [(0, Z0), (land, (6, 0, 0)), (0.42, (22, 0, 0)), (0.7, (-6, 10, 0)), (1.2, (-4, 8, 0)), (1.5, Z0)])
     c.rot(p("Body/Head"), [(0, (-15, 0, 0)), (0.42, (10, 0, 0)), (0.75, (-12, -6, 0)), (1.2, (-8, -4, 0)), (1.5, Z0)])
+    weapon_track(c, p, weapon_rest, [(0, -160), (land, -150), (0.42, None), (0.6, None), (0.75, -150), (1.15, -165),
+                                      (1.5, None)])
     c.event(land, "UseParticleOnGround", 0)
     c.event(land, "CamShakeLight")
     c.event(0.5, "UseEntryPower")
@@ -72,13 +91,14 @@ def deploy(p, height=4.5):
     return c
 
 
-def cast(p):
+def cast(p, weapon_rest=None):
     """A power: arms thrown forward, body rocking back then into it."""
     c = Clip(0.8)
     c.rot(p("Body/ArmL"), [(0, Z0), (0.25, (-150, 0, -30)), (0.45, (-100, 0, -15)), (0.8, Z0)])
     c.rot(p("Body/ArmR"), [(0, Z0), (0.25, (-150, 0, 30)), (0.45, (-100, 0, 15)), (0.8, Z0)])
     c.rot(p("Body"), [(0, Z0), (0.25, (-12, 0, 0)), (0.45, (12, 0, 0)), (0.8, Z0)])
     c.pos(p(""), [(0, Z0), (0.2, (0, 0.12, 0)), (0.42, Z0), (0.8, Z0)])
+    weapon_track(c, p, weapon_rest, [(0, None), (0.25, -150), (0.45, -100), (0.8, None)])
     return c
 
 
@@ -104,7 +124,7 @@ def freed(p):
     return c
 
 
-def cheer(p):
+def cheer(p, weapon_rest=None):
     """"Yes!": two hops with both arms up."""
     c = Clip(1.2)
     c.pos(p(""), [(0, Z0), (0.2, (0, 0.4, 0)), (0.4, Z0), (0.6, (0, 0.4, 0)), (0.8, Z0), (1.2, Z0)])
@@ -114,6 +134,7 @@ def cheer(p):
     c.rot(p("LegL"), [(0, Z0), (0.2, (-25, 0, 0)), (0.4, Z0), (0.6, (-25, 0, 0)), (0.8, Z0), (1.2, Z0)])
     c.rot(p("LegR"), [(0, Z0), (0.2, (-10, 0, 0)), (0.4, Z0), (0.6, (-10, 0, 0)), (0.8, Z0), (1.2, Z0)])
     c.rot(p("Body/Head"), [(0, Z0), (0.2, (-15, 0, 0)), (0.9, (-10, 0, 0)), (1.2, Z0)])
+    weapon_track(c, p, weapon_rest, [(0, None), (0.15, -170), (0.9, -140), (1.2, None)])
     return c
 
 
