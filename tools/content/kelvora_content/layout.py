@@ -16,9 +16,8 @@ import math
 import random
 
 from . import props as prop_registry
-from .materials import FOG_START
-from .shapes import (LAYER_GROUND, LAYER_IGNORE_RAY, LAYER_STATIC, box, box_collider, mesh, nav_obstacle,
-                     nav_walkable, nested, node, renderer)
+from .shapes import (LAYER_GROUND, LAYER_IGNORE_RAY, box, box_collider, cyl, mesh, nav_walkable, nested, node,
+                     particles, renderer, sphere)
 
 LANE_HALF_WIDTH = 2.8      # the open strip in front of a start
 LANE_AHEAD = 17.0          # ... up to this far ahead
@@ -316,7 +315,6 @@ class MapBuilder:
 
     def weather(self, name, **fields):
         """A world-space particle emitter over the route (snowfall, drifting embers)."""
-        from .shapes import particles
         cx, cz = self.route_center()
         self.extra_nodes.append(("Decor", node(name, pos=(cx, 0, cz), layer=LAYER_IGNORE_RAY,
                                                components=[particles(**fields)])))
@@ -486,7 +484,6 @@ class MapBuilder:
 
     def patches(self, colors, count, r_range=(1.5, 4.0), area=None, lift=0.012):
         """Soft tonal patches on the ground: flat, low discs of a few colours."""
-        from .shapes import cyl
         x0, x1, z0, z1 = area or self.corridor_bounds(14.0)
         for _ in range(count):
             x, z = self.rng.uniform(x0, x1), self.rng.uniform(z0, z1)
@@ -524,7 +521,6 @@ class MapBuilder:
 
     def hills(self, colors, count, r0, r1, size_range=(14, 30), height_range=(0.35, 0.6), center=None):
         """Far rounded hills that close the horizon (fog softens them)."""
-        from .shapes import sphere
         cx, cz = center or self.route_center()
         for _ in range(count):
             a = self.rng.uniform(0, math.pi * 2)

@@ -6,9 +6,8 @@ Difficulty rises with the number: more steps, wider arenas, more cover to fight 
 import math
 
 from . import themes
-from .layout import CAMERA_BEHIND, Frame, MapBuilder, StepSpec, jump_for
-from .shapes import (LAYER_STATIC, box, box_collider, cone, cyl, mesh, nav_obstacle, node, renderer, sphere,
-                     BUILDING_MATERIAL)
+from .layout import CAMERA_BEHIND, Block, Frame, MapBuilder, Placed, Rect, StepSpec, jump_for
+from .shapes import BUILDING_MATERIAL, LAYER_STATIC, box, box_collider, cyl, mesh, nav_obstacle, node, renderer
 
 M = "Materials/"
 
@@ -156,7 +155,6 @@ def map2():
     for i, u in enumerate((-4.0, 19.0, 42.0, 64.0)):
         length = 13.0 if i % 2 == 0 else 9.0
         cx, cz = f0.world(u, quay + length / 2 - 0.4)
-        from .layout import Block, Rect
         b.add_block(Block("Dock%d" % i, Rect(Frame(cx, cz, f0.yaw), -1.6, 1.6, -length / 2, length / 2), 0.0,
                           M + "GroundWood", 0.4))
         posts = []
@@ -282,7 +280,6 @@ def _tower_block(b, name, rect_frame, u0, u1, v0, v1, top, bottom, walkable, roo
                  rim=False):
     """A city block: walls on the building material down to the street, a roof on top (walkable
     ground when `walkable`, else a plain static roof), window bands on every face."""
-    from .layout import Block, Rect
     rect = Rect(rect_frame, u0, u1, v0, v1)
     cx, cz = rect.center()
     sx, sz = rect.size()
@@ -351,7 +348,6 @@ def map6():
         b.incline("Bridge%d" % k, (ax, b.step_y(k), az), (bx, b.step_y(k + 1), bz), 2.6, M + "GroundWood", thick=0.3,
                   rails="#8a5a32")
     # The city around: rows of blocks along the route and a skyline past its end, none walkable.
-    from .layout import Placed
     rng = b.rng
     count = [0]
 

@@ -1,9 +1,9 @@
 """Cover, street furniture and set pieces, painted with vertex colours."""
 import math
 
-from .props import blocking_prop, body, decor_prop
-from .shapes import (LAYER_IGNORE_RAY, LAYER_STATIC, box, capsule, cone, cyl, mesh, node, particles, renderer, rbox,
-                     sphere)
+from .props import blocking_prop, body, decor_prop, register
+from .shapes import (LAYER_IGNORE_RAY, LAYER_STATIC, box, box_collider, capsule, cone, cyl, gable, mesh, nav_obstacle, node,
+                     particles, renderer, rbox, sphere)
 
 WOOD = "#c28a52"
 WOOD_DARK = "#8a5a32"
@@ -191,7 +191,6 @@ def campfire():
 
 
 def tent():
-    from .shapes import gable
     cloth = [gable(2.6, 3.0, 2.0, 0.0, yaw=90)]
     parts = [box((0.08, 2.1, 0.08), (0, 1.05, z), WOOD_DARK) for z in (-1.55, 1.55)]
     parts.append(box((0.9, 1.4, 0.04), (0, 0.65, 1.53), "#6b4426"))
@@ -226,8 +225,6 @@ def arch():
     parts += [box((0.5, 0.6, 1.7), (x, 4.8, 0), rot=(0, 0, 45)) for x in (-2.1, 2.1)]
     # Two pillars: the gap between them stays open for the paths.
     template_children = [tinted(parts, "Materials/RockSand")]
-    from .props import register
-    from .shapes import box_collider, nav_obstacle
     comps = []
     for x in (-3.0, 3.0):
         comps += [box_collider((1.6, 5.0, 1.6), (x, 2.5, 0)), nav_obstacle((1.6, 5.0, 1.6), (x, 2.5, 0))]
