@@ -6,7 +6,8 @@ by tweening their renderers' material colours, which only shows when the materia
 
 FOLDER = "Materials/Units/"
 
-# name: (colour, extra material keys)
+# name: (colour, extra material keys). Shininess is the exponent of the sun highlight: larger is a
+# tighter, smaller spot (around 10-40 reads as polished metal or glossy plastic).
 SWATCHES = {
     # Skin and hair.
     "SkinLight": ("#f6c9a3", {}),
@@ -16,17 +17,17 @@ SWATCHES = {
     "HairBlond": ("#f2cf5b", {}),
     "HairBlack": ("#2a2230", {}),
     "Beard": ("#f1efe9", {}),
-    "EyeDark": ("#1c1a2b", {"rimStrength": 0.0, "shininess": 0.6}),
+    "EyeDark": ("#1c1a2b", {"rimStrength": 0.0, "shininess": 24}),
     "EyeGlint": ("#ffffff", {"shader": "unlit"}),
     # Hero team colours: blue, gold, cream.
     "HeroBlue": ("#2f6fd8", {}),
     "HeroBlueDeep": ("#1d438f", {}),
     "HeroNavy": ("#232f5c", {}),
-    "HeroGold": ("#f2a91c", {"shininess": 0.35}),
-    "HeroGoldDeep": ("#c07a0c", {"shininess": 0.3}),
+    "HeroGold": ("#f5b222", {"shininess": 14}),
+    "HeroGoldDeep": ("#c07a0c", {"shininess": 12}),
     "HeroCream": ("#e8d8b8", {}),
-    "Steel": ("#93a1b6", {"shininess": 0.6}),
-    "SteelDark": ("#5c687c", {"shininess": 0.4}),
+    "Steel": ("#aab6c8", {"shininess": 24}),
+    "SteelDark": ("#5c687c", {"shininess": 16}),
     "Leather": ("#91603a", {}),
     "LeatherDark": ("#5d3b23", {}),
     "Wood": ("#b07a43", {}),
@@ -43,8 +44,8 @@ SWATCHES = {
     # The commander.
     "SuitNavy": ("#1f2540", {}),
     "ShirtWhite": ("#f4f6fb", {}),
-    "Shades": ("#111522", {"shininess": 0.9, "rimStrength": 0.2}),
-    "CoinGold": ("#ffd23a", {"shininess": 0.8, "emission": "#3a2a00"}),
+    "Shades": ("#111522", {"shininess": 36, "rimStrength": 0.2}),
+    "CoinGold": ("#ffd23a", {"shininess": 32, "emission": "#3a2a00"}),
     # Enemy palette: purples, greens and reds.
     "GoblinGreen": ("#78c043", {}),
     "GoblinGreenDeep": ("#4f8f2c", {}),
@@ -56,11 +57,11 @@ SWATCHES = {
     "OgreMaroonDeep": ("#7c2a40", {}),
     "EnemyRed": ("#d82e3c", {}),
     "Bone": ("#eadfc3", {}),
-    "IronDark": ("#3b3948", {"shininess": 0.5}),
-    "BombBlack": ("#26242e", {"shininess": 0.7}),
+    "IronDark": ("#3b3948", {"shininess": 20}),
+    "BombBlack": ("#26242e", {"shininess": 28}),
     "FuseSpark": ("#ffd05a", {"shader": "unlit", "emission": "#ff7a00"}),
-    "MechPurple": ("#46336c", {"shininess": 0.45}),
-    "MechPanel": ("#7554b4", {"shininess": 0.45}),
+    "MechPurple": ("#46336c", {"shininess": 18}),
+    "MechPanel": ("#7554b4", {"shininess": 18}),
     "MechGlow": ("#7dff8e", {"shader": "unlit", "emission": "#2fff5a"}),
     "GhostViolet": ("#a766e0", {"emission": "#2a0f45", "rimStrength": 0.6}),
     "GhostVioletDeep": ("#6c36a8", {"emission": "#1a0830"}),
