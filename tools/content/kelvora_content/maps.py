@@ -406,10 +406,10 @@ def map7():
     steps = [StepSpec(), StepSpec(22), StepSpec(23, turn=25), StepSpec(22), StepSpec(24, turn=-30)]
     b = MapBuilder(7, t, steps, width=22.0, seed=1700)
     b.base_ground(t["ground"])
-    b.path_along_route(t["path"], width=6.0)
+    b.path_along_route(t["path"], width=4.6)
     for k in range(len(b.starts)):
         x, z = b.frame(k).world(-2.0, 0)
-        b.ground_detail.append(box((6.2, 0.05, 0.5), (x, b.step_y(k) + 0.045, z), "#f2c94c", (0, b.frame(k).yaw, 0)))
+        b.ground_detail.append(box((4.8, 0.05, 0.5), (x, b.step_y(k) + 0.045, z), "#f2c94c", (0, b.frame(k).yaw, 0)))
     b.place_local("Radar", 4, 22.0, 0.0, 180, force=True)
     b.place_local("Watchtower", 1, 8.0, -(b.width / 2 + 3.0), force=True)
     b.place_local("Watchtower", 3, 12.0, b.width / 2 + 3.0, force=True)
