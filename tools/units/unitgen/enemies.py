@@ -179,10 +179,10 @@ def kamikaze(m):
     fuse = bomb.add(Part("Fuse", pos=(0.14, 0.5, 0), rot=(0, 0, -30), look=look(m("Rope"), cylinder(0.022, 0.2, at=(0, 0.08, 0), seg=6))))
     spark = fuse.add(Part("Spark", pos=(0, 0.19, 0), look=look(m("FuseSpark"), sphere(0.06, seg=8, rings=5))))
     spark.comps.append({"type": "ParticleSystem", "duration": 0.5, "looping": True, "emissionRate": 24,
-                        "startLifetime": [0.2, 0.35], "startSpeed": [0.8, 1.6], "startSize": [0.05, 0.1],
-                        "startColor": "#fff2a0", "startColorAlt": "#ff9a2a", "gravity": 0.4, "shape": "sphere",
+                        "startLifetime": [0.2, 0.35], "startSpeed": [0.8, 1.6], "startSize": [0.1, 0.16],
+                        "startColor": "#ffe066", "startColorAlt": "#ff7a1a", "gravity": 0.4, "shape": "sphere",
                         "shapeRadius": 0.03, "sizeOverLife": [1, 0.2], "colorOverLifeEnd": "#ff4a0000",
-                        "material": m("FxAdditive"), "maxParticles": 32})
+                        "startRotation": [0, 360], "rotationSpeed": 300, "material": m("FxStar"), "maxParticles": 32})
     return rig
 
 

@@ -40,7 +40,7 @@ SWATCHES = {
     "AccentCyan": ("#2ccbea", {}),
     "AccentViolet": ("#6b5cff", {}),
     "AccentYellow": ("#ffd21f", {}),
-    "ArcaneGlow": ("#bfc8ff", {"shader": "unlit", "emission": "#6d7bff"}),
+    "ArcaneGlow": ("#9d8cff", {"shader": "unlit", "emission": "#3a2aff"}),
     # The commander.
     "SuitNavy": ("#1f2540", {}),
     "ShirtWhite": ("#f4f6fb", {}),
@@ -72,10 +72,12 @@ SWATCHES = {
 # Effect materials (particles and projectile glows).
 EFFECTS = {
     "FxAdditive": {"shader": "particle", "blend": "additive", "receiveFog": False},
-    "FxSoft": {"shader": "particle", "blend": "alpha"},
+    "FxSoft": {"shader": "particle", "blend": "alpha", "receiveFog": False},
+    "FxStar": {"shader": "particle", "blend": "alpha", "texture": "Fx/Textures/Star", "receiveFog": False},
+    "FxRing": {"shader": "particle", "blend": "alpha", "texture": "Fx/Textures/Ring", "receiveFog": False},
     "GlowWhite": {"shader": "unlit", "blend": "additive", "color": "#ffffff", "receiveFog": False},
-    "GlowLavender": {"shader": "unlit", "blend": "additive", "color": "#8f8cff", "receiveFog": False},
-    "GlowGold": {"shader": "unlit", "blend": "additive", "color": "#ffc44d", "receiveFog": False},
+    "GlowLavender": {"shader": "unlit", "blend": "alpha", "color": "#7b61ff80", "receiveFog": False},
+    "GlowGold": {"shader": "unlit", "blend": "alpha", "color": "#ffb02080", "receiveFog": False},
 }
 
 

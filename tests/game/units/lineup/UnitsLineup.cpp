@@ -5,6 +5,7 @@
 // writes heroes.png and enemies.png (line-ups from the side and from above), phone.png (a portrait
 // frame from the game's camera, heroes and enemies 8-14 m ahead of the avatar), and poses-*.png
 // (each unit in its attack, death and hostage poses). Not a test: a tool for whoever authors units.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -153,6 +154,28 @@ void poses(const fs::path& out, const std::vector<std::string>& units, const std
     s.shoot(out / ("poses-" + name + ".png"));
 }
 
+/// Every effect a moment after it starts (in a row, `at` seconds in), and the projectiles in flight.
+void effects(const fs::path& out, const std::string& map, float at) {
+    Stage s(1800, 500, map);
+    std::vector<std::string> fx;
+    for (const auto& entry : fs::directory_iterator(fs::path(KELVORA_ASSET_DIR) / "Fx"))
+        if (entry.path().extension() == ".json") fx.push_back("Fx/" + entry.path().stem().string());
+    std::sort(fx.begin(), fx.end());
+    const float step = 1.6f;
+    for (std::size_t i = 0; i < fx.size(); ++i) s.spawn(fx[i], {float(i) * step - float(fx.size() - 1) * step * 0.5f, 1.0f, 0}, 0);
+    const char* shots[] = {"Projectiles/Arrow", "Projectiles/MagicOrb", "Projectiles/Bullet"};
+    std::vector<GameObject*> flying;
+    for (int i = 0; i < 3; ++i) flying.push_back(&s.spawn(shots[i], {float(i) * 4.0f - 4.0f, 3.2f, -1.0f}, 90));
+    for (int f = 0; f < int(at * 60); ++f) {
+        for (auto* p : flying) p->transform().translate({0, 0, 8.0f / 60.0f});
+        s.world->step(1.0 / 60.0);
+    }
+    s.look({0, 2.5f, -15}, {0, 1.8f, 0}, 30);
+    char name[64];
+    std::snprintf(name, sizeof name, "effects-%03d.png", int(at * 1000));
+    s.shoot(out / name);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +198,7 @@ int main(int argc, char** argv) {
             poses(out, {only}, states, fs::path(only).filename().string(), map);
             return 0;
         }
+        for (float at : {0.06f, 0.2f, 0.5f}) effects(out, map, at);
         lineups(out, map);
         phone(out, map);
         const std::vector<std::pair<std::string, float>> heroStates = {
