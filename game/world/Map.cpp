@@ -19,6 +19,12 @@ ENGINE_DEFINE_COMPONENT(Map, KVBehaviour, "Map") {
         for (const Enemy* e : m.gameObject().getComponentsInChildren<Enemy>(true))
             if (!e->gameObject().getComponentInParent<Step>())
                 return "has enemy '" + e->gameObject().hierarchyPath() + "' outside every step (put it under a Step)";
+        // A step without enemies could never be cleared: the map would stall there for good.
+        for (const Step* s : m.gameObject().getComponentsInChildren<Step>(true)) {
+            bool hasEnemy = false;
+            for (const UnitCharacter* u : s->gameObject().getComponentsInChildren<UnitCharacter>(true)) hasEnemy |= u->isEnemy;
+            if (!hasEnemy) return "has step '" + s->gameObject().hierarchyPath() + "' with no enemy to clear it";
+        }
         return {};
     });
 }

@@ -28,6 +28,9 @@ inline const std::map<std::string, std::string>& frameworkContent() {
             "children": [{"name": "Analytics", "components": [{"type": "AnalyticsManager"}]},
                          {"name": "Ads", "components": [{"type": "AdsManager"}]}]})"},
         {"Kitbase/KVConfig", R"({"IsTestBuild": true})"},
+        // Every step needs an enemy to be clearable; this one stands far off and never reaches anyone.
+        {"Units/Foe", R"({"components": [{"type": "Enemy", "isEnemy": true}, {"type": "NavMeshAgent"},
+                                          {"type": "NavMeshObstacle"}, {"type": "Animator"}]})"},
     };
     return files;
 }
@@ -41,7 +44,8 @@ inline std::string mapJson(int steps, float jumpForce = 5.0f, float jumpTime = 1
         children += R"(, {"name": ")" + name + R"(", "components": [{"type": "Step", "startPos": "./)" + name +
                     R"(/Start", "jumpForce": )" + std::to_string(jumpForce) + R"(, "jumpTime": )" +
                     std::to_string(jumpTime) + R"(}], "children": [{"name": "Start", "position": [0, 0, )" +
-                    std::to_string(i * 20) + R"(], "rotation": [0, )" + std::to_string(i * 30) + R"(, 0]}]})";
+                    std::to_string(i * 20) + R"(], "rotation": [0, )" + std::to_string(i * 30) +
+                    R"(, 0]}, {"name": "Foe", "template": "Units/Foe", "position": [40, 0, )" + std::to_string(i * 20) + "]}]}";
     }
     return R"({"components": [{"type": "Map"}], "children": [)" + children + "]}";
 }

@@ -15,6 +15,8 @@ Coordinates: a step frame has u along the step's forward and v to its right (met
 import math
 import random
 
+from . import enemies
+
 from . import props as prop_registry
 from .shapes import (LAYER_GROUND, LAYER_IGNORE_RAY, box, box_collider, cyl, mesh, nav_walkable, nested, node,
                      particles, renderer, sphere)
@@ -547,7 +549,8 @@ class MapBuilder:
                                          "jumpTime": time}],
                             children=[node("Start", rot=(0, yaw % 360, 0)),
                                       # Enemies are authored in the start's view: +Z is where the avatar looks.
-                                      node("Enemies", rot=(0, yaw % 360, 0))]))
+                                      node("Enemies", rot=(0, yaw % 360, 0),
+                                           children=enemies.wave(self.index, k, len(self.starts), self.width / 2))]))
         return out
 
     def _block_json(self, b):
