@@ -486,7 +486,7 @@ HEROES = [
          attack_cd=1.0, speed=3.5, anim=1.0, push=300.0, lift=350.0, wish=500, exp=(10, 15),
          fx_hits=["Fx/HitSpark", "Fx/HitSteel"], ground=["Fx/Dust"]),
     dict(nick="Brock", build=brock, colour="#ff8a1c", force=8.0, force_up=1.5, hp=52.0, hp_up=8.0, range=2.2,
-         attack_cd=1.8, speed=2.8, anim=0.85, push=460.0, lift=520.0, wish=900, exp=(12, 16),
+         attack_cd=1.8, speed=2.8, anim=0.85, push=300.0, lift=420.0, wish=900, exp=(12, 16),
          fx_hits=["Fx/HitImpact", "Fx/HitSpark"], ground=["Fx/Dust", "Fx/Slam"]),
     dict(nick="Vex", build=vex, colour="#ff4f9d", force=2.4, force_up=0.5, hp=18.0, hp_up=3.0, range=1.8,
          attack_cd=0.55, speed=4.6, anim=1.35, push=200.0, lift=260.0, wish=700, exp=(10, 14),
