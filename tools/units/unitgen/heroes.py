@@ -520,12 +520,15 @@ def weapon_rest(rig):
         return None
 
 
-def standard_clips(rig):
+def standard_clips(rig, speed=3.5, animator_speed=1.0):
+    """The clips every hero shares. The walk's cycle follows the hero's speed (and is stretched by its
+    animator speed, which the game applies to every clip), so faster heroes take quicker steps
+    instead of sliding."""
     w = weapon_rest(rig)
     return {
         "Deploy": motions.deploy(P, weapon_rest=w),
         "Idle": motions.idle(P),
-        "Walk": motions.walk(P),
+        "Walk": motions.walk(P, length=round(0.62 * 3.5 / speed * animator_speed, 3)),
         "Cast": motions.cast(P, weapon_rest=w),
         "Hostage": motions.hostage(P),
         "Freed": motions.freed(P),
@@ -545,7 +548,7 @@ def build_hero(out, m, spec):
     root.add(bonds(m, torso_radius=arms_out + 0.04, leg_radius=d["leg_x"] + d["leg_r"] + 0.05,
                    chest_y=d["hip"] + th * 0.72, belly_y=d["hip"] + th * 0.3, knee_y=d["hip"] * 0.55))
     rest = RestPose(root)
-    clips = standard_clips(rig)
+    clips = standard_clips(rig, spec["speed"], spec["anim"])
     clips.update(attacks)
     if not attacks:
         # The rich hostage never fights; its attack states borrow the cast so the controller is whole.
