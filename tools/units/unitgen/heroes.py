@@ -56,7 +56,7 @@ def dagger(m, name, tilt):
 def bow(m):
     """Held in the left hand; its limbs lean 37° from the arm so it stands upright when the arm aims."""
     w = Part("Offhand", rot=(53, 0, 0))
-    half, bulge = 0.58, 0.2
+    half, bulge = 0.62, 0.24
     pts = []
     for i in range(7):
         y = -half + 2 * half * i / 6
@@ -65,10 +65,10 @@ def bow(m):
     for (y0, z0), (y1, z1) in zip(pts, pts[1:]):
         length = math.hypot(y1 - y0, z1 - z0)
         angle = math.degrees(math.atan2(z1 - z0, y1 - y0))
-        pieces.append(capsule(0.04, length + 0.06, at=(0, (y0 + y1) / 2, (z0 + z1) / 2), rot=(angle, 0, 0), seg=8, rings=2))
+        pieces.append(capsule(0.055, length + 0.08, at=(0, (y0 + y1) / 2, (z0 + z1) / 2), rot=(angle, 0, 0), seg=8, rings=2))
     w.add(Part("Limbs", look=look(m("WoodDark"), *pieces)))
     w.add(Part("Grip", look=look(m("AccentCyan"), cylinder(0.05, 0.16, seg=10))))
-    w.add(Part("String", pos=(0, 0, -bulge), look=look(m("HeroCream"), cylinder(0.009, 2 * half, seg=6))))
+    w.add(Part("String", pos=(0, 0, -bulge), look=look(m("HeroCream"), cylinder(0.012, 2 * half, seg=6))))
     return w
 
 
