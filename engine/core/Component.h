@@ -19,6 +19,7 @@ class World;
 /// the world asserts against that).
 #define ENGINE_COMPONENT(Class)                                                                        \
 public:                                                                                                \
+    using EngineComponentClass = Class;                                                                \
     static const ::engine::ComponentType& staticType();                                               \
     const ::engine::ComponentType& componentType() const override { return staticType(); }             \
     std::unique_ptr<::engine::Component> clone() const override {                                      \
@@ -114,4 +115,21 @@ private:
 template <class T>
 T* engine::Component::getComponent() const {
     return gameObject().getComponent<T>();
+}
+
+namespace engine::detail {
+template <class T>
+concept DescribedComponent = std::is_base_of_v<Component, T> && requires { typename T::EngineComponentClass; } &&
+                             std::is_same_v<typename T::EngineComponentClass, T>;
+} // namespace engine::detail
+
+template <class T>
+T* engine::detail::componentAs(Component* c) {
+    // Only a class with its own description can be matched by it; anything else (an interface, a
+    // class that inherits its base's description) goes through dynamic_cast.
+    if constexpr (DescribedComponent<T>) {
+        return c && c->componentType().isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
 }

@@ -14,6 +14,14 @@ namespace engine {
 class Component;
 class World;
 
+namespace detail {
+/// `c` as a T, or null. Component classes are matched through their type descriptions (a walk up a
+/// short chain of pointers); only interfaces that are not components need a dynamic_cast. Lookups
+/// run every frame in many places, and dynamic_cast compares type names with strcmp here.
+template <class T>
+T* componentAs(Component* c);
+} // namespace detail
+
 /// A node of the scene: a name, a layer (0-31), an own active flag, a transform, ordered children
 /// and components. Owned by its parent (or by the world at the top level); create, copy and destroy
 /// objects through the World. Active in the hierarchy = own flag and every ancestor's.
@@ -68,14 +76,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First T on this object or a descendant, depth first in hierarchy order. Inactive objects are
@@ -118,7 +126,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
         for (const auto& c : children_) c->collectInChildren(out, includeInactive);
     }
     std::size_t indexInParent() const;

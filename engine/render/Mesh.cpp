@@ -7,6 +7,12 @@ namespace engine {
 
 void Mesh::markChanged() {
     ++version_;
+    boundsStale_ = true;
+}
+
+void Mesh::refreshBounds() const {
+    if (!boundsStale_) return;
+    boundsStale_ = false;
     if (vertices.empty()) {
         boundsMin_ = boundsMax_ = Vec3(0);
         boundsRadius_ = 0;
@@ -17,7 +23,7 @@ void Mesh::markChanged() {
         boundsMin_ = glm::min(boundsMin_, v.position);
         boundsMax_ = glm::max(boundsMax_, v.position);
     }
-    const Vec3 center = boundsCenter();
+    const Vec3 center = (boundsMin_ + boundsMax_) * 0.5f;
     float r2 = 0;
     for (const MeshVertex& v : vertices) r2 = std::max(r2, glm::length2(v.position - center));
     boundsRadius_ = std::sqrt(r2);

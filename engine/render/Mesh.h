@@ -29,10 +29,10 @@ public:
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     /// Axis-aligned box and bounding sphere of the vertices (object space); zero for an empty mesh.
-    Vec3 boundsMin() const { return boundsMin_; }
-    Vec3 boundsMax() const { return boundsMax_; }
-    Vec3 boundsCenter() const { return (boundsMin_ + boundsMax_) * 0.5f; }
-    float boundsRadius() const { return boundsRadius_; }
+    Vec3 boundsMin() const { refreshBounds(); return boundsMin_; }
+    Vec3 boundsMax() const { refreshBounds(); return boundsMax_; }
+    Vec3 boundsCenter() const { refreshBounds(); return (boundsMin_ + boundsMax_) * 0.5f; }
+    float boundsRadius() const { refreshBounds(); return boundsRadius_; }
 
     /// Recomputes the bounds and bumps the version so the renderer re-uploads.
     void markChanged();
@@ -49,8 +49,12 @@ public:
     std::shared_ptr<void> gpu;
 
 private:
-    Vec3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
-    float boundsRadius_ = 0;
+    // Bounds are worked out when first asked after a change: merging many parts calls markChanged
+    // once per part, and walking every vertex each time made content loads quadratic.
+    void refreshBounds() const;
+    mutable bool boundsStale_ = false;
+    mutable Vec3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
+    mutable float boundsRadius_ = 0;
     std::uint64_t version_ = 1;
 };
 

@@ -35,6 +35,9 @@ bool EntityDamageable::TakeDamages(float damage) { return TakeDamages(damage, en
 void EntityDamageable::Die(const engine::Vec3&, float, float) {
     if (_isAlreadyDead) return;
     _isAlreadyDead = true;
+    // A death without a killing blow (a kamikaze's own blast, the end of a map) must still read as
+    // dead, or units that target it would go on hitting a body.
+    if (_currentHP > 0.0f) _currentHP = 0.0f;
     OnDie.invoke();
 }
 

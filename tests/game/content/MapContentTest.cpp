@@ -3,6 +3,9 @@
 // the shared building material).
 #include <gtest/gtest.h>
 
+#include "game/units/Enemy.h"
+#include "game/units/UnitCharacter.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -184,7 +187,9 @@ TEST_P(MapRules, HasAMapRootAndTwoToFiveStepsInRouteOrder) {
             << "a parent of the start is rotated";
         GameObject* enemies = step.findChild("Enemies");
         ASSERT_NE(enemies, nullptr);
-        EXPECT_EQ(enemies->childCount(), 0u) << "enemies are placed by the units content";
+        EXPECT_GE(enemies->childCount(), 1u) << "a step without enemies can never be cleared";
+        for (std::size_t i = 0; i < enemies->childCount(); ++i)
+            EXPECT_NE(enemies->child(i).getComponent<Kelvora::Enemy>(), nullptr) << enemies->child(i).hierarchyPath();
         EXPECT_NEAR(std::abs(glm::dot(enemies->transform().rotation(), start->transform().rotation())), 1.0f, 1e-4f)
             << "Enemies looks where the start looks";
     }
@@ -220,7 +225,8 @@ TEST_P(MapRules, EveryStartStandsOnGroundWithAnOpenArenaAhead) {
         for (float ahead : {8.0f, 11.5f, 15.0f})
             for (float side : {-2.0f, 0.0f, 2.0f}) {
                 const Vec3 p = inFrontOf(k, ahead, side);
-                auto hit = physics.raycast(p + Vec3(0, 4, 0), Vec3(0, -1, 0), 6.0f);
+                // The world only: the step's enemies stand here on purpose.
+                auto hit = physics.raycast(p + Vec3(0, 4, 0), Vec3(0, -1, 0), 6.0f, engine::layerMask(kGround, kStatic));
                 ASSERT_TRUE(hit.has_value()) << "no ground " << ahead << " m ahead, " << side << " m aside";
                 EXPECT_EQ(hit->gameObject->layer(), kGround)
                     << hit->gameObject->hierarchyPath() << " stands " << ahead << " m ahead, " << side << " m aside";
@@ -271,6 +277,8 @@ TEST_P(MapRules, LayersAndMaterialsFollowTheWorldConventions) {
     int walls = 0, renderers = 0;
     root_->forEachInHierarchy([&](GameObject& o) {
         const std::string where = o.hierarchyPath();
+        // Units follow their own conventions (living layer, own materials); this is about the world.
+        if (o.getComponentInParent<Kelvora::UnitCharacter>()) return;
         for (auto* r : o.getComponents<engine::MeshRenderer>()) {
             ++renderers;
             EXPECT_NE(r->mesh, nullptr) << where;
