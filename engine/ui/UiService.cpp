@@ -140,21 +140,37 @@ void UiService::layoutCanvas(Canvas& canvas) {
 
 void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Mat3& parentToCanvas, WalkState state,
                       Layer& layer, bool isRoot) {
+    // One pass over the object's components: this walk runs every frame over every live widget, so
+    // it must not build lists or search the components once per widget kind.
+    RectTransform* rt = nullptr;
+    SafeArea* safeArea = nullptr;
+    LayoutGroup* group = nullptr;
+    RectMask* mask = nullptr;
     const float realDelta = world_.clock().unscaledDeltaTime();
-    for (Selectable* s : object.getComponents<Selectable>())
-        if (s->isActiveAndEnabled()) s->updateVisuals(realDelta);
+    for (const auto& c : object.components()) {
+        Component* comp = c.get();
+        if (!rt) rt = detail::componentAs<RectTransform>(comp);
+        if (auto* sel = detail::componentAs<Selectable>(comp); sel && sel->isActiveAndEnabled()) sel->updateVisuals(realDelta);
+        if (auto* g = detail::componentAs<CanvasGroup>(comp); g && g->isActiveAndEnabled()) {
+            state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        }
+        if (!safeArea) safeArea = detail::componentAs<SafeArea>(comp);
+        if (!group)
+            if (auto* lg = detail::componentAs<LayoutGroup>(comp); lg && lg->isActiveAndEnabled()) group = lg;
+        if (!mask) mask = detail::componentAs<RectMask>(comp);
+    }
 
     CanvasRect rect = parentRect;
     Mat3 toCanvas = parentToCanvas;
-    if (RectTransform* rt = object.getComponent<RectTransform>()) {
+    if (rt) {
         if (isRoot) {
             // The canvas covers the screen whatever its own fields say; its pivot stays its origin.
             const Vec2 size = parentRect.size();
             rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
             toCanvas = translation2D(rt->pivot * size);
         } else {
-            if (SafeArea* sa = object.getComponent<SafeArea>(); sa && sa->isActiveAndEnabled())
-                SafeArea::fit(*rt, passSafeArea_, parentRect, parentToCanvas);
+            if (safeArea && safeArea->isActiveAndEnabled()) SafeArea::fit(*rt, passSafeArea_, parentRect, parentToCanvas);
             const auto placed = RectTransform::place(parentRect, rt->anchorMin, rt->anchorMax, rt->pivot,
                                                      rt->anchoredPosition, rt->sizeDelta);
             rect = placed.rect;
@@ -165,31 +181,25 @@ void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Ma
     }
     const Mat3 toScreen = passCanvasToScreen_ * toCanvas;
 
-    for (CanvasGroup* g : object.getComponents<CanvasGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+    for (const auto& c : object.components()) {
+        Component* comp = c.get();
+        if (auto* g = detail::componentAs<Graphic>(comp); g && g->isActiveAndEnabled()) {
+            g->setCanvasScale(passScale_);
+            layer.items.push_back({Handle<Graphic>(g), rect, toScreen, state.alpha, state.clip, state.blocksRaycasts});
+        }
+        if (auto* sl = detail::componentAs<Slider>(comp); sl && sl->isActiveAndEnabled()) sl->applyVisuals();
     }
-    for (Graphic* g : object.getComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        g->setCanvasScale(passScale_);
-        layer.items.push_back({Handle<Graphic>(g), rect, toScreen, state.alpha, state.clip, state.blocksRaycasts});
-    }
-    for (Slider* s : object.getComponents<Slider>())
-        if (s->isActiveAndEnabled()) s->applyVisuals();
-    for (LayoutGroup* group : object.getComponents<LayoutGroup>()) {
-        if (!group->isActiveAndEnabled()) continue;
-        std::vector<RectTransform*> children;
+    if (group) {
+        std::vector<RectTransform*>& children = arrangeScratch_;
+        children.clear();
         for (std::size_t i = 0; i < object.childCount(); ++i) {
             GameObject& child = object.child(i);
             if (!child.activeInHierarchy()) continue;
             if (auto* crt = child.getComponent<RectTransform>()) children.push_back(crt);
         }
         group->arrange(rect, children);
-        break; // one group arranges the children
     }
-    if (RectMask* mask = object.getComponent<RectMask>(); mask && mask->isActiveAndEnabled())
-        state.clip = intersect(state.clip, screenBounds(toScreen, rect));
+    if (mask && mask->isActiveAndEnabled()) state.clip = intersect(state.clip, screenBounds(toScreen, rect));
 
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         GameObject& child = object.child(i);

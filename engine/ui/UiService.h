@@ -22,6 +22,8 @@ class World;
 
 namespace engine::ui {
 
+class RectTransform;
+
 class Canvas;
 class Font;
 class Graphic;
@@ -122,6 +124,7 @@ private:
     float passScale_ = 1.0f;
     Mat3 passCanvasToScreen_{1.0f};
     CanvasRect passSafeArea_;
+    std::vector<RectTransform*> arrangeScratch_; // reused by layout groups each frame
 };
 
 } // namespace engine::ui
