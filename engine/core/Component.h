@@ -83,9 +83,12 @@ protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The per-frame hooks below note when they are the base's empty versions, so the world stops
+    // calling them for that component (most components never override them). An override must not
+    // call these base versions.
+    virtual void onFixedUpdate() { hasNoFixedStep_ = true; }
+    virtual void onUpdate() { hasNoUpdate_ = true; }
+    virtual void onLateUpdate() { hasNoLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onPause(bool /*paused*/) {}
@@ -104,8 +107,10 @@ private:
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
     std::uint32_t activationEpoch_ = 0; // bumped on deactivation/destruction; drops scheduled calls
-    std::int64_t liveSlot_ = -1;         // index in the world's live list
+    std::int64_t phaseSlot_[3] = {-1, -1, -1}; // index in the world's fixed / update / late lists
     std::uint64_t lastUpdateFrame_ = 0, lastLateFrame_ = 0, lastFixedStep_ = 0;
+    bool hasNoFixedStep_ = false, hasNoUpdate_ = false, hasNoLateUpdate_ = false;
+    bool hasNoPhase(int phase) const { return phase == 0 ? hasNoFixedStep_ : phase == 1 ? hasNoUpdate_ : hasNoLateUpdate_; }
 };
 
 } // namespace engine
@@ -128,7 +133,8 @@ T* engine::detail::componentAs(Component* c) {
     // Only a class with its own description can be matched by it; anything else (an interface, a
     // class that inherits its base's description) goes through dynamic_cast.
     if constexpr (DescribedComponent<T>) {
-        return c && c->componentType().isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+        static const ComponentType& wanted = T::staticType();
+        return c && c->componentType().isA(wanted) ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }

@@ -28,10 +28,5 @@ std::string ComponentType::check(const Component& component) const {
     return {};
 }
 
-bool ComponentType::isA(const ComponentType& other) const {
-    for (const ComponentType* t = this; t; t = t->base_)
-        if (t == &other) return true;
-    return false;
-}
 
 } // namespace engine

@@ -30,7 +30,16 @@ public:
     using Factory = std::unique_ptr<Component> (*)();
 
     ComponentType(std::string name, const ComponentType* base, Factory factory)
-        : name_(std::move(name)), base_(base), factory_(factory) {}
+        : name_(std::move(name)), base_(base), factory_(factory) {
+        if (base_) ancestry_ = base_->ancestry_;
+        ancestry_.push_back(this);
+    }
+    ComponentType(const ComponentType& other)
+        : name_(other.name_), base_(other.base_), factory_(other.factory_), fields_(other.fields_),
+          checks_(other.checks_) {
+        if (base_) ancestry_ = base_->ancestry_;
+        ancestry_.push_back(this);
+    }
 
     const std::string& name() const { return name_; }
     const ComponentType* base() const { return base_; }
@@ -41,8 +50,11 @@ public:
     const FieldInfo* findField(std::string_view fieldName) const;
     /// Fields of the bases first, then this type's, each in registration order.
     void forEachField(const std::function<void(const FieldInfo&)>& fn) const;
-    /// True if this is `other` or derives from it.
-    bool isA(const ComponentType& other) const;
+    /// True if this is `other` or derives from it. Constant time: lookups ask it every frame.
+    bool isA(const ComponentType& other) const {
+        const std::size_t depth = other.ancestry_.size() - 1;
+        return depth < ancestry_.size() && ancestry_[depth] == &other;
+    }
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
 
@@ -60,6 +72,7 @@ private:
     Factory factory_;
     std::vector<FieldInfo> fields_;
     std::vector<Check> checks_;
+    std::vector<const ComponentType*> ancestry_; // the root type first, this type last
 };
 
 } // namespace engine

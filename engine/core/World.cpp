@@ -166,16 +166,21 @@ GameObject& World::instantiate(const GameObject& source, const Vec3& position, c
 
 void World::enableComponent(Component& c) {
     c.live_ = true;
-    c.liveSlot_ = std::int64_t(live_.size());
-    live_.push_back(&c);
+    for (int phase = 0; phase < 3; ++phase) {
+        if (c.hasNoPhase(phase)) continue;
+        c.phaseSlot_[phase] = std::int64_t(phaseLists_[phase].size());
+        phaseLists_[phase].push_back(&c);
+    }
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.onEnable();
 }
 
 void World::disableComponent(Component& c) {
     c.live_ = false;
-    if (c.liveSlot_ >= 0) live_[std::size_t(c.liveSlot_)] = nullptr;
-    c.liveSlot_ = -1;
+    for (int phase = 0; phase < 3; ++phase) {
+        if (c.phaseSlot_[phase] >= 0) phaseLists_[phase][std::size_t(c.phaseSlot_[phase])] = nullptr;
+        c.phaseSlot_[phase] = -1;
+    }
     c.onDisable();
 }
 
@@ -368,7 +373,7 @@ void World::destroyEverything() {
     componentDestroyQueue_.clear();
     delayedDestroys_.clear();
     pendingStart_.clear();
-    live_.clear();
+    for (auto& list : phaseLists_) list.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,30 +393,33 @@ void World::runFirstFrameSteps() {
 }
 
 void World::runFixedSteps() {
-    IterationGuard guard(iterating_);
     ++fixedStepCount_;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (!c || !c->started_ || c->lastFixedStep_ == fixedStepCount_) continue;
-        c->lastFixedStep_ = fixedStepCount_;
-        c->onFixedUpdate();
-    }
+    runPhase(0);
 }
 
-void World::runUpdates(bool late) {
+void World::runUpdates(bool late) { runPhase(late ? 2 : 1); }
+
+void World::runPhase(int phase) {
     IterationGuard guard(iterating_);
-    const std::uint64_t frame = clock_.frameCount();
+    auto& list = phaseLists_[phase];
+    const std::uint64_t stamp = phase == 0 ? fixedStepCount_ : clock_.frameCount();
     // Components that go live during this walk are appended; they have not started, so they wait.
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->started_) continue;
-        std::uint64_t& last = late ? c->lastLateFrame_ : c->lastUpdateFrame_;
-        if (last == frame) continue; // re-enabled during the walk: once per frame
-        last = frame;
-        if (late)
-            c->onLateUpdate();
-        else
+        std::uint64_t& last = phase == 0 ? c->lastFixedStep_ : phase == 1 ? c->lastUpdateFrame_ : c->lastLateFrame_;
+        if (last == stamp) continue; // re-enabled during the walk: once per step
+        last = stamp;
+        if (phase == 0)
+            c->onFixedUpdate();
+        else if (phase == 1)
             c->onUpdate();
+        else
+            c->onLateUpdate();
+        if (c->hasNoPhase(phase) && i < list.size() && list[i] == c) {
+            list[i] = nullptr; // the base's empty hook: never call it again
+            c->phaseSlot_[phase] = -1;
+        }
     }
 }
 
@@ -425,13 +433,16 @@ void World::runSystems(FramePhase phase) {
 
 void World::compactLiveList() {
     if (iterating_ > 0) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (!live_[i]) continue;
-        live_[i]->liveSlot_ = std::int64_t(out);
-        live_[out++] = live_[i];
+    for (int phase = 0; phase < 3; ++phase) {
+        auto& list = phaseLists_[phase];
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[i]->phaseSlot_[phase] = std::int64_t(out);
+            list[out++] = list[i];
+        }
+        list.resize(out);
     }
-    live_.resize(out);
 }
 
 void World::step(double realDelta) {

@@ -153,6 +153,7 @@ private:
     void runFirstFrameSteps();
     void runFixedSteps();
     void runUpdates(bool late);
+    void runPhase(int phase);
     void runSystems(FramePhase phase);
     void processDestroys();
     void destroyObjectNow(GameObject& object);
@@ -170,7 +171,9 @@ private:
     std::unique_ptr<GameObject> sceneRoot_;   // parent of top-level objects; always active
     std::unique_ptr<GameObject> libraryRoot_; // parent of prototypes; never active
 
-    std::vector<Component*> live_;                    // live components, in the order they went live
+    // Live components per per-frame phase (0 fixed, 1 update, 2 late), in the order they went live.
+    // A component whose hook turns out to be the base's empty one leaves that list for good.
+    std::vector<Component*> phaseLists_[3];
     std::vector<Handle<Component>> pendingStart_;     // live components waiting for their first frame
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
@@ -188,7 +191,7 @@ private:
     std::uint64_t nextSystemId_ = 1;
     std::uint64_t fixedStepCount_ = 0;
     std::uint64_t poseEpoch_ = 0;
-    int iterating_ = 0; // > 0 while walking live_: compaction waits
+    int iterating_ = 0; // > 0 while walking a phase list: compaction waits
     bool quitting_ = false;
     bool stopRequested_ = false;
     int exitCode_ = 0;
