@@ -10,6 +10,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiService.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
@@ -72,7 +73,9 @@ void installGameWorld(engine::World& world, engine::ContentLibrary& content, con
     engine::installAnimation(world, &content);
     engine::installRenderComponents(world, &content);
     engine::installInput(world);
-    engine::ui::installUi(world, &content);
+    engine::ui::UiService& ui = engine::ui::installUi(world, &content);
+    // Nothing draws a headless UI: presses and the bot's reads are all that need its layout.
+    if (options.headless) ui.setHeadlessLayoutInterval(4);
     Kitbase::installKitbase(world, content);
     installGameTypes(world, content);
 }

@@ -162,7 +162,7 @@ UiService& installUi(World& world, ContentLibrary* library) {
 
     UiService& ui = world.services().emplace<UiService>(world);
     ui.attachInput(input);
-    world.addSystem(FramePhase::PreRender, [&ui] { ui.updateLayout(); });
+    world.addSystem(FramePhase::PreRender, [&ui] { ui.frameLayout(); });
     if (auto* renderer = world.services().find<RenderService>()) ui.attachRenderer(*renderer);
     if (library) {
         registerSpriteKind(*library);

@@ -97,7 +97,18 @@ void UiService::removeCanvas(Canvas& canvas) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+void UiService::frameLayout() {
+    if (renderer_ || !laidOutOnce_ || ++framesSinceLayout_ >= headlessInterval_) {
+        updateLayout();
+        return;
+    }
+    layoutStale_ = true;
+}
+
 void UiService::updateLayout() {
+    framesSinceLayout_ = 0;
+    layoutStale_ = false;
+    laidOutOnce_ = true;
     screen_ = world_.services().find<Screen>() ? *world_.services().find<Screen>() : Screen{};
     std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c.alive(); });
     std::vector<Canvas*> roots;
@@ -281,6 +292,7 @@ bool UiService::isOver(const Selectable& widget, Vec2 p) const {
 }
 
 bool UiService::pointerDown(Vec2 p) {
+    if (layoutStale_) updateLayout(); // route the press against what is on screen now
     Selectable* s = selectableAt(p);
     if (!s) return false;
     pressed_ = s;

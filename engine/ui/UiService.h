@@ -47,8 +47,15 @@ public:
     UiService(const UiService&) = delete;
     UiService& operator=(const UiService&) = delete;
 
-    /// Lays out every canvas now (also run each frame by the UI's PreRender system).
+    /// Lays out every canvas now.
     void updateLayout();
+    /// The UI's PreRender step: lays out every frame when something draws the UI. Without a
+    /// renderer (headless runs) it may lay out only every `frames` frames (see below), and then does
+    /// so at once before a press is routed, since only presses and queries read the layout.
+    void frameLayout();
+    /// Frames between layouts when nothing draws the UI (1, the default: every frame). Fast headless
+    /// runs (bots, benchmarks) raise it.
+    void setHeadlessLayoutInterval(int frames) { headlessInterval_ = frames < 1 ? 1 : frames; }
     /// Appends this frame's UI geometry, screen pixels, in draw order.
     void buildDrawList(DrawList2D& out);
 
@@ -125,6 +132,10 @@ private:
     Mat3 passCanvasToScreen_{1.0f};
     CanvasRect passSafeArea_;
     std::vector<RectTransform*> arrangeScratch_; // reused by layout groups each frame
+    int framesSinceLayout_ = 0;
+    int headlessInterval_ = 1;
+    bool layoutStale_ = true;
+    bool laidOutOnce_ = false;
 };
 
 } // namespace engine::ui
