@@ -32,9 +32,10 @@ def kinds_for(map_index, step, steps, rng, n):
     """Grunts first; the special kinds unlocked by this map take some of the places."""
     allowed = [k for k, first in KINDS[1:] if first <= map_index]
     out = ["Enemies/Grunt"] * n
-    # The first step of the early maps is plain grunts: the player is still deploying.
-    if step == 0 and map_index < 6:
-        allowed = []
+    # The first step of the early maps is plain grunts: the player is still deploying. Later first
+    # steps may hold floaters, brutes and machines, but nothing that rushes the avatar at once.
+    if step == 0:
+        allowed = [] if map_index < 6 else [k for k in allowed if k not in ("Enemies/Runner", "Enemies/Kamikaze")]
     specials = min(len(allowed), (map_index + step + 1) // 2, n - 1) if allowed else 0
     slots = rng.sample(range(n), specials)
     for slot in slots:
