@@ -15,7 +15,10 @@
 #include "game/core/Game.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/screens/BHero.h"
+#include "game/screens/MenuGame.h"
 #include "game/screens/MenuHome.h"
+#include "game/units/Hero.h"
 #include "game/world/Map.h"
 #include "kitbase/KitbaseModule.h"
 #include "kitbase/analytics/AnalyticsManager.h"
@@ -95,6 +98,44 @@ TEST_F(MainScene, DraggingTurnsTheViewAndTheMarkerFollowsTheGround) {
     frames(16);
     EXPECT_FALSE(player.canSpawn);
     EXPECT_FALSE(player.sphereGuizmo->activeSelf()) << "the marker hides when the aim leaves the ground";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainScene, DeployingUsesUpButtonsAndTheRefillComesOnlyWhenTheLastHeroDiesWithNoneLeft) {
+    auto center = [](const engine::ui::Button* b) {
+        return b->gameObject().getComponent<engine::ui::RectTransform>()->screenCenter();
+    };
+    finger().tap(center(game().menuHome->bPlay.get()));
+    frames(8);
+    ASSERT_EQ(game().state(), Game::States::Playing);
+    Kelvora::Player& player = *Kelvora::KVBehaviour::player();
+    Kelvora::MenuGame& menu = *game().menuGame;
+    std::vector<Kelvora::BHero*> shown;
+    for (auto& b : menu.bHeroes)
+        if (b->gameObject().activeSelf()) shown.push_back(b.get());
+    ASSERT_EQ(shown.size(), 2u) << "the two starting heroes";
+    EXPECT_FALSE(menu.bRefillReward->gameObject().activeSelf());
+
+    finger().tap(center(shown[0]->bSelect.get()));
+    frames(8);
+    ASSERT_EQ(player.heroes.size(), 1u);
+    EXPECT_FALSE(shown[0]->gameObject().activeSelf()) << "a used button hides";
+    player.heroes[0]->Die();
+    frames(2);
+    EXPECT_FALSE(menu.bRefillReward->gameObject().activeSelf()) << "a button is still left: no refill";
+
+    finger().tap(center(shown[1]->bSelect.get()));
+    frames(8);
+    ASSERT_EQ(player.heroes.size(), 1u);
+    player.heroes[0]->Die();
+    frames(2);
+    EXPECT_TRUE(menu.bRefillReward->gameObject().activeSelf()) << "the last hero died with no button left";
+    finger().tap(center(menu.bRefillReward.get()));
+    frames(8);
+    EXPECT_FALSE(shown[0]->gameObject().activeSelf()) << "no advert to watch: the refill grants nothing";
 }
 
 } // namespace
