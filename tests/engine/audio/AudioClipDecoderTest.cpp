@@ -44,7 +44,7 @@ TEST(AudioClipDecoder, DecodesEveryPcmLayoutToSixteenBitFrames) {
     // 8-bit samples are unsigned around 128; the extensible header carries the format in its GUID.
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavSpec wav;
         int channels;
         std::vector<std::int16_t> expected;
     };
@@ -72,22 +72,22 @@ TEST(AudioClipDecoder, DecodesEveryPcmLayoutToSixteenBitFrames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto clip = AudioClipDecoder::decodeWav(wavBytes(c.spec), "Hit", "Hit.wav");
+        auto clip = AudioClipDecoder::decodeWav(wavBytes(c.wav), "Hit", "Hit.wav");
         EXPECT_EQ(clip->name(), "Hit");
         EXPECT_EQ(clip->channels(), c.channels);
-        EXPECT_EQ(clip->sampleRate(), int(c.spec.rate));
+        EXPECT_EQ(clip->sampleRate(), int(c.wav.rate));
         EXPECT_EQ(clip->samples(), c.expected);
         EXPECT_EQ(clip->frameCount(), c.expected.size() / std::size_t(c.channels));
     }
 }
 
 TEST(AudioClipDecoder, ReportsLengthInSecondsAndDropsATrailingPartialFrame) {
-    WavSpec spec;
-    spec.channels = 2;
-    spec.rate = 8000;
-    spec.data = pcm16(std::vector<std::int16_t>(2 * 4000, 5));
-    spec.data.push_back(1); // half a sample: not a frame
-    auto clip = AudioClipDecoder::decodeWav(wavBytes(spec), "x", "x.wav");
+    WavSpec wav;
+    wav.channels = 2;
+    wav.rate = 8000;
+    wav.data = pcm16(std::vector<std::int16_t>(2 * 4000, 5));
+    wav.data.push_back(1); // half a sample: not a frame
+    auto clip = AudioClipDecoder::decodeWav(wavBytes(wav), "x", "x.wav");
     EXPECT_EQ(clip->frameCount(), 4000u);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 }
@@ -95,7 +95,7 @@ TEST(AudioClipDecoder, ReportsLengthInSecondsAndDropsATrailingPartialFrame) {
 TEST(AudioClipDecoder, RefusesDamagedOrUnsupportedWavWithTheFileAndTheReason) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavSpec wav;
         const char* reason;
     };
     WavSpec base;
@@ -118,7 +118,7 @@ TEST(AudioClipDecoder, RefusesDamagedOrUnsupportedWavWithTheFileAndTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string message = decodeError(wavBytes(c.spec));
+        const std::string message = decodeError(wavBytes(c.wav));
         EXPECT_NE(message.find("Sounds/Bad.wav"), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }

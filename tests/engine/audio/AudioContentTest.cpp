@@ -40,10 +40,10 @@ protected:
         write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
     void writeWav(const std::string& relative, std::uint32_t rate) {
-        WavSpec spec;
-        spec.rate = rate;
-        spec.data = pcm16(std::vector<std::int16_t>(rate / 10, 1000));
-        write(relative, wavBytes(spec));
+        WavSpec wav;
+        wav.rate = rate;
+        wav.data = pcm16(std::vector<std::int16_t>(rate / 10, 1000));
+        write(relative, wavBytes(wav));
     }
     void copyOgg(const std::string& relative) {
         fs::copy_file(std::string(KELVORA_TEST_DATA_DIR) + "/tone440_mono.ogg", root / relative);
