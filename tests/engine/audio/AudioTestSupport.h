@@ -62,41 +62,41 @@ struct WavSpec {
     bool oddChunkBeforeData = false; // an odd-sized chunk that needs its pad byte skipped
 };
 
-inline std::vector<std::uint8_t> wavBytes(const WavSpec& spec) {
+inline std::vector<std::uint8_t> wavBytes(const WavSpec& wav) {
     std::vector<std::uint8_t> out;
     putTag(out, "RIFF");
     putU32(out, 0); // patched below
     putTag(out, "WAVE");
-    if (spec.writeFormat) {
-        const bool extensible = spec.format == 0xFFFE;
+    if (wav.writeFormat) {
+        const bool extensible = wav.format == 0xFFFE;
         putTag(out, "fmt ");
         putU32(out, extensible ? 40 : 16);
-        putU16(out, spec.format);
-        putU16(out, spec.channels);
-        putU32(out, spec.rate);
-        const unsigned align = spec.channels * spec.bits / 8 + unsigned(spec.blockAlignDelta);
-        putU32(out, spec.rate * align);
+        putU16(out, wav.format);
+        putU16(out, wav.channels);
+        putU32(out, wav.rate);
+        const unsigned align = wav.channels * wav.bits / 8 + unsigned(wav.blockAlignDelta);
+        putU32(out, wav.rate * align);
         putU16(out, align);
-        putU16(out, spec.bits);
+        putU16(out, wav.bits);
         if (extensible) {
             putU16(out, 22);
-            putU16(out, spec.bits);
-            putU32(out, spec.channels == 2 ? 3 : 4);
+            putU16(out, wav.bits);
+            putU32(out, wav.channels == 2 ? 3 : 4);
             putU16(out, 1); // PCM sub-format, then the rest of its GUID
             const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
             out.insert(out.end(), guidTail, guidTail + 14);
         }
     }
-    if (spec.oddChunkBeforeData) {
+    if (wav.oddChunkBeforeData) {
         putTag(out, "LIST");
         putU32(out, 3);
         out.insert(out.end(), {'a', 'b', 'c', 0});
     }
-    if (spec.writeData) {
+    if (wav.writeData) {
         putTag(out, "data");
-        putU32(out, std::uint32_t(std::int64_t(spec.data.size()) + spec.dataSizeDelta));
-        out.insert(out.end(), spec.data.begin(), spec.data.end());
+        putU32(out, std::uint32_t(std::int64_t(wav.data.size()) + wav.dataSizeDelta));
+        out.insert(out.end(), wav.data.begin(), wav.data.end());
     }
     const std::uint32_t riffSize = std::uint32_t(out.size() - 8);
     out[4] = std::uint8_t(riffSize & 0xff);
