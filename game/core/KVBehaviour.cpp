@@ -8,6 +8,7 @@
 #include "game/core/ResourcesManager.h"
 #include "game/player/Cam.h"
 #include "game/player/Player.h"
+#include "kitbase/ads/AdsManager.h"
 #include "kitbase/core/KVManager.h"
 
 namespace Kelvora {
@@ -50,6 +51,22 @@ engine::ScheduledCall KVBehaviour::InvokeCallback(float delay, std::function<voi
 engine::ScheduledCall KVBehaviour::InvokeCallbackRepeating(float delay, float repeatRate, std::function<void()> lambda,
                                                            bool unscaleTIme) {
     return invokeRepeating(delay, repeatRate, std::move(lambda), unscaleTIme);
+}
+
+void KVBehaviour::InterstitialThen(std::function<void()> action) {
+    Kitbase::KVManager* root = kvManager();
+    if (Kitbase::AdsManager* ads = root ? root->adsManager.get() : nullptr)
+        ads->ShowInterstitial(std::move(action), -1.0f, false);
+    else if (action)
+        action();
+}
+
+void KVBehaviour::RewardedThen(std::function<void(bool)> action) {
+    Kitbase::KVManager* root = kvManager();
+    if (Kitbase::AdsManager* ads = root ? root->adsManager.get() : nullptr)
+        ads->ShowRewarded(std::move(action));
+    else if (action)
+        action(false);
 }
 
 namespace {

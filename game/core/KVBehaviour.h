@@ -66,6 +66,13 @@ public:
     engine::ScheduledCall InvokeCallbackRepeating(float delay, float repeatRate, std::function<void()> lambda,
                                                   bool unscaleTIme = false);
 
+    /// Screen changes: an interstitial advert through the framework's advert manager (shown at once,
+    /// when one may be shown), then `action`; with no advert manager, `action` at once.
+    static void InterstitialThen(std::function<void()> action);
+    /// Reward buttons: a rewarded advert, then `action(true)` only when it was watched to its reward;
+    /// with no advert manager, `action(false)` at once.
+    static void RewardedThen(std::function<void(bool)> action);
+
     /// Written to the engine log only in test builds of the framework.
     void DebugLog(std::string_view message) const;
     void DebugLogWarning(std::string_view message) const;

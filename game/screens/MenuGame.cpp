@@ -10,8 +10,6 @@
 #include "game/screens/BHero.h"
 #include "game/screens/UIHero.h"
 #include "game/units/Hero.h"
-#include "kitbase/ads/AdsManager.h"
-#include "kitbase/core/KVManager.h"
 
 namespace Kelvora {
 
@@ -26,13 +24,6 @@ ENGINE_DEFINE_COMPONENT(MenuGame, KVBehaviour, "MenuGame") {
         .field("bRefillReward", &MenuGame::bRefillReward);
 }
 
-namespace {
-Kitbase::AdsManager* ads() {
-    Kitbase::KVManager* root = KVBehaviour::kvManager();
-    return root ? root->adsManager.get() : nullptr;
-}
-} // namespace
-
 void MenuGame::onCreate() {
     KVBehaviour::onCreate();
     bHeroes.clear();
@@ -42,22 +33,16 @@ void MenuGame::onCreate() {
 void MenuGame::onStart() {
     if (auto* b = bBack.get())
         _backClick = b->onClick.connect([] {
-            auto goHome = [] {
+            InterstitialThen([] {
                 if (Game* g = game()) g->setState(Game::States::Home);
-            };
-            if (auto* a = ads())
-                a->ShowInterstitial(goHome, -1.0f, false);
-            else
-                goHome();
+            });
         });
     if (auto* b = bRefillReward.get())
         _refillClick = b->onClick.connect([this] {
             engine::Handle<MenuGame> self(this);
-            auto refill = [self](bool success) {
+            RewardedThen([self](bool success) {
                 if (MenuGame* m = self.get(); m && success) m->ShowAllAvailableHeroesButtons();
-            };
-            if (auto* a = ads()) a->ShowRewarded(refill);
-            else refill(false);
+            });
         });
 }
 

@@ -5,8 +5,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
-#include "kitbase/ads/AdsManager.h"
-#include "kitbase/core/KVManager.h"
 
 namespace Kelvora {
 
@@ -23,17 +21,12 @@ void MenuHome::Display() {
 void MenuHome::onStart() {
     if (auto* b = bPlay.get())
         _playClick = b->onClick.connect([] {
-            auto play = [] {
+            InterstitialThen([] {
                 if (Game* g = game()) {
                     g->setState(Game::States::Playing);
                     g->SetSkybox(false);
                 }
-            };
-            Kitbase::KVManager* root = kvManager();
-            if (Kitbase::AdsManager* ads = root ? root->adsManager.get() : nullptr)
-                ads->ShowInterstitial(play, -1.0f, false);
-            else
-                play();
+            });
         });
 }
 
