@@ -477,6 +477,7 @@ void World::notifyPause(bool paused) {
     });
     for (auto& h : targets)
         if (Component* c = h.get()) c->onPause(paused);
+    pauseChanged.invoke(paused);
 }
 
 void World::quit() {

@@ -122,6 +122,8 @@ public:
 
     /// Raised after an object's layer changes (physics refilters its colliders).
     Event<GameObject&> layerChanged;
+    /// Raised by notifyPause after the components heard it (audio holds its voices while paused).
+    Event<bool> pauseChanged;
 
     /// Bumped whenever any transform's pose version is (see Transform::poseVersion). A cache that
     /// has read every pose it follows can skip a whole scan while this has not changed.
