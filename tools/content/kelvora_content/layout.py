@@ -536,13 +536,13 @@ class MapBuilder:
     def _steps_json(self):
         out = []
         for k, (x, y, z, yaw) in enumerate(self.starts):
-            spec = self.step_specs[k]
-            if spec.jump:
-                force, time = spec.jump
+            plan = self.step_specs[k]
+            if plan.jump:
+                force, time = plan.jump
             elif k == 0:
                 force, time = 5.0, 1.0
             else:
-                force, time = jump_for(self.ahead_of(k - 1), spec.rise)
+                force, time = jump_for(self.ahead_of(k - 1), plan.rise)
             name = "Step%d" % k
             out.append(node(name, pos=(x, y, z),
                             components=[{"type": "Step", "startPos": "./%s/Start" % name, "jumpForce": force,

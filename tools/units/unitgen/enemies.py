@@ -434,15 +434,15 @@ ENEMIES = [
 ]
 
 
-def build_enemy(out, m, spec):
-    name = spec["name"]
-    rig = spec["build"](m)
+def build_enemy(out, m, kind):
+    name = kind["name"]
+    rig = kind["build"](m)
     root = Part(name, layer=8)
     root.add(rig.model)
-    radius, height = spec.get("capsule", (0.45, 1.8))
+    radius, height = kind.get("capsule", (0.45, 1.8))
     if isinstance(rig, Humanoid):
         humanoid_ragdoll(rig)
-    elif spec.get("floats"):
+    elif kind.get("floats"):
         ragdoll(rig.model, {
             "Float/Body": (sphere_collider(0.5, (0, 0.35, 0)), 4.0),
             "Float/Body/ArmL": (capsule_collider(0.1, 0.4, (0, -0.14, 0)), 1.0),
@@ -450,44 +450,44 @@ def build_enemy(out, m, spec):
         })
     rest = RestPose(root)
     folder = "Animations/Enemies/" + name
-    paths = write_clips(out, folder, rest, spec["clips"](rig))
+    paths = write_clips(out, folder, rest, kind["clips"](rig))
     controller = out.json(folder + "/Controller", enemy_controller(paths))
     enemy = {
         "type": "Enemy",
         "isEnemy": True,
-        "maxHPbase": spec["hp"],
-        "speed": spec["speed"],
-        "moneyValueMin": spec["money"][0],
-        "moneyValueMax": spec["money"][1],
-        "expValue": spec["exp"],
-        "force": spec["force"],
-        "addedForcePerLevel": spec["force_up"],
-        "range": spec["range"],
-        "attackCD": spec["attack_cd"],
-        "fxHit": spec["fx_hit"],
+        "maxHPbase": kind["hp"],
+        "speed": kind["speed"],
+        "moneyValueMin": kind["money"][0],
+        "moneyValueMax": kind["money"][1],
+        "expValue": kind["exp"],
+        "force": kind["force"],
+        "addedForcePerLevel": kind["force_up"],
+        "range": kind["range"],
+        "attackCD": kind["attack_cd"],
+        "fxHit": kind["fx_hit"],
     }
-    if spec.get("focus"):
+    if kind.get("focus"):
         enemy["focusPlayerOnly"] = True
         enemy["isSpeed"] = True
-    if spec.get("kamikaze"):
+    if kind.get("kamikaze"):
         enemy["isKamikaze"] = True
         enemy["explosionVFX"] = "Fx/Explosion"
-    if spec.get("machine"):
+    if kind.get("machine"):
         enemy["isMachine"] = True
         enemy["visual"] = "./Model"
         enemy["explosionVFX"] = "Fx/Explosion"
     comps = [
         enemy,
-        agent(spec["speed"], radius=radius, height=height, acceleration=14.0),
+        agent(kind["speed"], radius=radius, height=height, acceleration=14.0),
         {"type": "NavMeshObstacle", "radius": radius, "height": height, "center": [0, height / 2, 0]},
         {"type": "Animator", "controller": controller, "speed": PLAYBACK},
         living_capsule(radius, height),
-        {"type": "AnimationEvent", "particles": spec["ground"]},
+        {"type": "AnimationEvent", "particles": kind["ground"]},
     ]
-    if not spec.get("machine"):
-        comps.append(shadow(spec.get("shadow", 0.62)))
+    if not kind.get("machine"):
+        comps.append(shadow(kind.get("shadow", 0.62)))
         comps.append({"type": "Ragdoll"})
-    if spec.get("floats"):
+    if kind.get("floats"):
         comps.append({"type": "LevitationAnimation", "visual": "./Model/Float", "levitationAmplitude": 0.28,
                       "levitationSpeedRun": 0.9})
     root.comps = comps
@@ -496,4 +496,4 @@ def build_enemy(out, m, spec):
 
 
 def build_all(out, m):
-    return {spec["name"]: build_enemy(out, m, spec) for spec in ENEMIES}
+    return {kind["name"]: build_enemy(out, m, kind) for kind in ENEMIES}

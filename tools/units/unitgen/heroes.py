@@ -537,9 +537,9 @@ def standard_clips(rig, speed=3.5, animator_speed=1.0):
     }
 
 
-def build_hero(out, m, spec):
-    nick = spec["nick"]
-    rig, attacks = spec["build"](m)
+def build_hero(out, m, kind):
+    nick = kind["nick"]
+    rig, attacks = kind["build"](m)
     d = rig.d
     tw, th, td = d["torso"]
     root = Part(nick, layer=8)
@@ -548,7 +548,7 @@ def build_hero(out, m, spec):
     root.add(bonds(m, torso_radius=arms_out + 0.04, leg_radius=d["leg_x"] + d["leg_r"] + 0.05,
                    chest_y=d["hip"] + th * 0.72, belly_y=d["hip"] + th * 0.3, knee_y=d["hip"] * 0.55))
     rest = RestPose(root)
-    clips = standard_clips(rig, spec["speed"], spec["anim"])
+    clips = standard_clips(rig, kind["speed"], kind["anim"])
     clips.update(attacks)
     if not attacks:
         # The rich hostage never fights; its attack states borrow the cast so the controller is whole.
@@ -561,39 +561,39 @@ def build_hero(out, m, spec):
         "type": "Hero",
         "nickName": nick,
         "iHero": "UI/Portraits/" + nick,
-        "secondaryColor": spec["colour"],
+        "secondaryColor": kind["colour"],
         "activationTime": 2.0,
-        "maxHPbase": spec["hp"],
-        "addedMaxHPPerLevel": spec["hp_up"],
-        "force": spec["force"],
-        "addedForcePerLevel": spec["force_up"],
-        "projectionForce": spec["push"],
-        "projectionUpForce": spec["lift"],
-        "range": spec["range"],
-        "attackCD": spec["attack_cd"],
-        "speed": spec["speed"],
-        "animatorSpeed": spec["anim"],
-        "recruitWish": spec["wish"],
-        "baseMaxExp": spec["exp"][0],
-        "addedMaxExpPerLevel": spec["exp"][1],
-        "fxHits": spec["fx_hits"],
+        "maxHPbase": kind["hp"],
+        "addedMaxHPPerLevel": kind["hp_up"],
+        "force": kind["force"],
+        "addedForcePerLevel": kind["force_up"],
+        "projectionForce": kind["push"],
+        "projectionUpForce": kind["lift"],
+        "range": kind["range"],
+        "attackCD": kind["attack_cd"],
+        "speed": kind["speed"],
+        "animatorSpeed": kind["anim"],
+        "recruitWish": kind["wish"],
+        "baseMaxExp": kind["exp"][0],
+        "addedMaxExpPerLevel": kind["exp"][1],
+        "fxHits": kind["fx_hits"],
         "fxDie": "Fx/Poof",
         "fxLevelUp": "Fx/LevelUp",
         "eyesPos": ["./Model/Body/Head/EyeL", "./Model/Body/Head/EyeR"],
         "hands": ["./Model/Body/ArmL/HandL", "./Model/Body/ArmR/HandR"],
         "hostageObject": "./Bonds",
     }
-    if spec.get("rich"):
+    if kind.get("rich"):
         hero["isRich"] = True
-    if "projectile" in spec:
-        hero["projectile"] = spec["projectile"]
-        hero["projectileSpeed"] = spec["projectile_speed"]
+    if "projectile" in kind:
+        hero["projectile"] = kind["projectile"]
+        hero["projectileSpeed"] = kind["projectile_speed"]
     root.comps = [
         hero,
-        agent(spec["speed"]),
-        {"type": "Animator", "controller": controller, "speed": spec["anim"]},
+        agent(kind["speed"]),
+        {"type": "Animator", "controller": controller, "speed": kind["anim"]},
         living_capsule(),
-        {"type": "AnimationEvent", "particles": spec["ground"]},
+        {"type": "AnimationEvent", "particles": kind["ground"]},
         shadow(0.62 if tw < 0.8 else 0.75),
     ]
     out.json("Heroes/" + nick, root.node())
@@ -602,6 +602,6 @@ def build_hero(out, m, spec):
 
 def build_all(out, m):
     rigs = {}
-    for spec in HEROES + [RICH]:
-        rigs[spec["nick"]] = build_hero(out, m, spec)
+    for kind in HEROES + [RICH]:
+        rigs[kind["nick"]] = build_hero(out, m, kind)
     return rigs
