@@ -17,8 +17,6 @@ AudioService& installAudio(World& world, ContentLibrary* library, const AudioOpt
         });
     AudioService& audio = world.services().emplace<AudioService>(world, library, options);
     world.addSystem(FramePhase::PreRender, [&audio] { audio.update(); });
-    // The application in the background: silence until it comes back.
-    world.pauseChanged.connect([&audio](bool paused) { audio.setPaused(paused); });
     return audio;
 }
 

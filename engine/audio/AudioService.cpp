@@ -114,6 +114,7 @@ AudioService::AudioService(World& world, ContentLibrary* library, const AudioOpt
     impl_->backend = openBackend(options, world, output_);
     impl_->slots.resize(std::size_t(impl_->backend->channelCount()));
     impl_->backend->setListener(Vec3(0), axis::forward, axis::up);
+    pauseListener_ = world.pauseChanged.connect([this](bool paused) { setPaused(paused); });
 }
 
 AudioService::~AudioService() {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -113,6 +114,7 @@ private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     bool warnedRender_ = false;
+    Connection pauseListener_; // the application in the background: silence until it comes back
 };
 
 } // namespace engine

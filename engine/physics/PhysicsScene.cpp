@@ -110,7 +110,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world), bullet_(std::make_uniq
 }
 
 PhysicsScene::~PhysicsScene() {
-    world_.layerChanged.disconnect(layerConnection_);
+    layerConnection_.disconnect();
     // Components unregister when they stop, and the world stops them all before it frees its
     // services; whatever is left is let go here so no component keeps a link into freed records.
     while (!joints_.empty()) removeJoint(*joints_.back()->joint);

@@ -72,7 +72,7 @@ void AutoPlayer::onStart() {
 }
 
 void AutoPlayer::onDestroy() {
-    if (Game* g = game()) g->onStateChange().disconnect(_stateListener);
+    _stateListener.disconnect();
     KVBehaviour::onDestroy();
 }
 

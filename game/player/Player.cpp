@@ -50,7 +50,7 @@ void Player::onStart() {
 }
 
 void Player::onDestroy() {
-    if (auto* pan = _pan.get()) pan->panned.disconnect(_panListener);
+    _panListener.disconnect();
     KVBehaviour::onDestroy();
 }
 

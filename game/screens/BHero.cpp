@@ -43,7 +43,7 @@ void BHero::onStart() {
 }
 
 void BHero::onDestroy() {
-    if (auto* b = bSelect.get()) b->onClick.disconnect(_click);
+    _click.disconnect();
     KVBehaviour::onDestroy();
 }
 

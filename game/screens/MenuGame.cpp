@@ -47,8 +47,8 @@ void MenuGame::onStart() {
 }
 
 void MenuGame::onDestroy() {
-    if (auto* b = bBack.get()) b->onClick.disconnect(_backClick);
-    if (auto* b = bRefillReward.get()) b->onClick.disconnect(_refillClick);
+    _backClick.disconnect();
+    _refillClick.disconnect();
     KVBehaviour::onDestroy();
 }
 

@@ -31,7 +31,7 @@ void MenuHome::onStart() {
 }
 
 void MenuHome::onDestroy() {
-    if (auto* b = bPlay.get()) b->onClick.disconnect(_playClick);
+    _playClick.disconnect();
     KVBehaviour::onDestroy();
 }
 

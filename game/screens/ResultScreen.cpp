@@ -19,7 +19,7 @@ void ResultScreen::WireHomeButton(engine::ui::Button* button) {
 }
 
 void ResultScreen::onDestroy() {
-    if (auto* b = _wired.get()) b->onClick.disconnect(_click);
+    _click.disconnect();
     KVBehaviour::onDestroy();
 }
 

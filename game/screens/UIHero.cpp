@@ -57,11 +57,9 @@ void UIHero::SetHero(Hero& hero) {
 }
 
 void UIHero::onDestroy() {
-    if (Hero* h = _owner.get()) {
-        h->OnDie.disconnect(_die);
-        h->OnTakeDamage.disconnect(_damage);
-        h->OnGainExp.disconnect(_exp);
-    }
+    _die.disconnect();
+    _damage.disconnect();
+    _exp.disconnect();
     KVBehaviour::onDestroy();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldCodec.h"
@@ -150,8 +151,8 @@ void Hero::onStart() {
 }
 
 void Hero::onDestroy() {
-    Enemy::OnDieEnemy.disconnect(_enemyDeathListener);
-    UnitCharacter::OnDieDarkHero.disconnect(_bossDeathListener);
+    _enemyDeathListener.disconnect();
+    _bossDeathListener.disconnect();
     KVBehaviour::onDestroy();
 }
 
@@ -284,19 +285,21 @@ void Hero::UseProjectile() {
     if (!unit || !proto || !tweens) return;
     GameObject& shot = world().instantiate(*proto, transform().position() + Vec3(0, 1, 0), proto->transform().localRotation(), mapObject());
     engine::Handle<GameObject> shotHandle(shot);
-    unit->OnDie.connect([shotHandle, tweens] {
+    // The flight owns this listener: it goes when the shot lands or is destroyed with its flight.
+    auto targetDeath = std::make_shared<engine::Connection>(unit->OnDie.connect([shotHandle, tweens] {
         GameObject* s = shotHandle.get();
         if (!s || s->isPendingDestroy()) return;
         engine::tweenScale(*tweens, s->transform(), 0.01f, 0.25f).onComplete([shotHandle] {
             if (GameObject* s2 = shotHandle.get()) s2->world().destroy(*s2);
         });
-    });
+    }));
     shot.transform().lookAt(unit->transform().position() + Vec3(0, 1, 0));
     shot.transform().setParent(&unit->transform());
     engine::Handle<Hero> self(this);
     engine::tweenLocalMove(*tweens, shot.transform(), Vec3(0, 1, 0), projectileSpeed)
         .setSpeedBased()
-        .onComplete([self, shotHandle] {
+        .onComplete([self, shotHandle, targetDeath] {
+            targetDeath->disconnect();
             if (Hero* h = self.get()) h->DealDamages();
             if (GameObject* s = shotHandle.get()) s->world().destroy(*s);
         });

@@ -26,7 +26,7 @@ void LevitationAnimation::onStart() {
 }
 
 void LevitationAnimation::onDestroy() {
-    if (Enemy* e = _owner.get()) e->OnDie.disconnect(_dieListener);
+    _dieListener.disconnect();
     KVBehaviour::onDestroy();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "engine/core/Event.h"
@@ -7,14 +8,16 @@
 
 using namespace engine;
 
-TEST(Event, CallsListenersInOrderAndRemovesThemByToken) {
+TEST(Event, CallsListenersInOrderAndRemovesThemThroughTheirConnection) {
     Event<int> e;
     std::string calls;
     Connection a = e.connect([&](int v) { calls += "a" + std::to_string(v); });
-    e.connect([&](int v) { calls += "b" + std::to_string(v); });
+    Connection b = e.connect([&](int v) { calls += "b" + std::to_string(v); });
     e.invoke(1);
-    EXPECT_TRUE(e.disconnect(a));
-    EXPECT_FALSE(e.disconnect(a));
+    EXPECT_TRUE(a.disconnect());
+    EXPECT_FALSE(a.disconnect());
+    EXPECT_FALSE(a.connected());
+    EXPECT_TRUE(b.connected());
     e.invoke(2);
     EXPECT_EQ(calls, "a1b1b2");
 }
@@ -22,11 +25,11 @@ TEST(Event, CallsListenersInOrderAndRemovesThemByToken) {
 TEST(Event, ListenersRemovedWhileRaisingAreNotCalledAndAddedOnesWaitForTheNextRaise) {
     Event<> e;
     std::string calls;
-    Connection second;
-    e.connect([&] {
+    Connection second, third;
+    Connection first = e.connect([&] {
         calls += "1";
-        e.disconnect(second);
-        e.connect([&] { calls += "3"; });
+        second.disconnect();
+        if (!third.connected()) third = e.connect([&] { calls += "3"; });
     });
     second = e.connect([&] { calls += "2"; });
     e.invoke();
@@ -35,11 +38,63 @@ TEST(Event, ListenersRemovedWhileRaisingAreNotCalledAndAddedOnesWaitForTheNextRa
     EXPECT_EQ(calls, "113");
 }
 
-TEST(Event, CopiesStartWithoutListeners) {
+TEST(Event, AListenerLastsExactlyAsLongAsItsConnection) {
     Event<> e;
-    e.connect([] {});
+    int calls = 0;
+    {
+        Connection scoped = e.connect([&] { ++calls; });
+        e.invoke();
+        EXPECT_EQ(e.listenerCount(), 1u);
+    }
+    e.invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(e.listenerCount(), 0u);
+
+    // Moving hands the listener over; reassigning drops the one held before.
+    Connection held = e.connect([&] { calls += 10; });
+    Connection moved = std::move(held);
+    EXPECT_FALSE(held.connected());
+    EXPECT_TRUE(moved.connected());
+    moved = e.connect([&] { calls += 100; });
+    e.invoke();
+    EXPECT_EQ(calls, 101);
+    EXPECT_EQ(e.listenerCount(), 1u);
+}
+
+TEST(Event, ConnectionsOutliveTheirEventHarmlessly) {
+    Connection c;
+    {
+        Event<int> e;
+        c = e.connect([](int) {});
+        EXPECT_TRUE(c.connected());
+    }
+    EXPECT_FALSE(c.connected());
+    EXPECT_FALSE(c.disconnect());
+}
+
+TEST(Event, AListenerMayDestroyTheObjectThatOwnsTheEvent) {
+    auto owner = std::make_unique<Event<>>();
+    int after = 0;
+    Connection kill = owner->connect([&] { owner.reset(); });
+    Connection next = owner->connect([&] { ++after; });
+    owner->invoke();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(after, 1); // listeners of that raise still run: the raise holds the listener list
+    EXPECT_FALSE(next.connected());
+}
+
+TEST(Event, CopiesOfEventsAndConnectionsStartWithoutListeners) {
+    Event<> e;
+    Connection original = e.connect([] {});
     Event<> copy = e;
     EXPECT_EQ(copy.listenerCount(), 0u);
+    EXPECT_EQ(e.listenerCount(), 1u);
+    // A component copied from a template copies its connection fields: the copy owns nothing.
+    {
+        Connection copied(original);
+        EXPECT_FALSE(copied.connected());
+    }
+    EXPECT_TRUE(original.connected());
     EXPECT_EQ(e.listenerCount(), 1u);
 }
 

@@ -16,13 +16,14 @@ constexpr double kFrame = 1.0 / 60;
 
 struct PanFixture : ::testing::Test {
     std::vector<PanReport> reports; // outlives the world: its teardown may still report Ended
+    engine::Connection listener;
     World world;
     InputService& input = installInput(world);
     GameObject& player = world.createObject("Player");
     PanRecognizer& pan = player.addComponent<PanRecognizer>();
 
     void SetUp() override {
-        pan.panned.connect([this](const PanReport& r) { reports.push_back(r); });
+        listener = pan.panned.connect([this](const PanReport& r) { reports.push_back(r); });
     }
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) world.step(kFrame);
@@ -206,7 +207,7 @@ TEST(SyntheticPointer, GesturesQueueOneAfterTheOther) {
     World world;
     InputService& input = installInput(world);
     GameObject& o = world.createObject("O");
-    o.addComponent<PanRecognizer>().panned.connect(
+    const engine::Connection listener = o.addComponent<PanRecognizer>().panned.connect(
         [&](const PanReport& r) { seen.emplace_back(world.clock().frameCount(), r); });
     input.synthetic().tap({1, 1}, 0);
     input.synthetic().wait(2);
@@ -228,7 +229,7 @@ TEST(InputModule, InstallingTwiceKeepsOneServiceAndOneDispatchPerFrame) {
     InputService& b = installInput(world);
     EXPECT_EQ(&a, &b);
     GameObject& o = world.createObject("O");
-    o.addComponent<PanRecognizer>().panned.connect([&](const PanReport& r) { executing += r.state == S::Executing; });
+    const engine::Connection listener = o.addComponent<PanRecognizer>().panned.connect([&](const PanReport& r) { executing += r.state == S::Executing; });
     a.synthetic().drag({0, 0}, {0, 10}, 3);
     for (int i = 0; i < 6; ++i) world.step(kFrame);
     EXPECT_EQ(executing, 3);

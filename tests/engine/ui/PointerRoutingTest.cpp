@@ -19,16 +19,17 @@ using engine::ui::Image;
 struct RoutingFixture : UiFixture {
     std::vector<std::string> clicks;
     std::vector<PanReport> pans;
+    std::vector<engine::Connection> listeners;
     GameObject& canvas = makeCanvas("Canvas");
     GameObject& player = world.createObject("Player");
 
     void SetUp() override {
-        player.addComponent<PanRecognizer>().panned.connect([this](const PanReport& r) { pans.push_back(r); });
+        listeners.push_back(player.addComponent<PanRecognizer>().panned.connect([this](const PanReport& r) { pans.push_back(r); }));
     }
     Button& makeButton(const std::string& name, GameObject& parent, Vec2 center, Vec2 size) {
         GameObject& o = makeImage(name, parent, center, size);
         Button& b = o.addComponent<Button>();
-        b.onClick.connect([this, name] { clicks.push_back(name); });
+        listeners.push_back(b.onClick.connect([this, name] { clicks.push_back(name); }));
         return b;
     }
     void tapAt(Vec2 fromCenter) {
@@ -156,7 +157,7 @@ TEST_F(RoutingFixture, ClickNeedsTheReleaseOverTheButtonAndShowsThePressMeanwhil
 TEST_F(RoutingFixture, ButtonDestroyedWhilePressedOrByItsOwnClickIsHandledSafely) {
     Button& a = makeButton("A", canvas, {-100, 0}, {80, 80});
     Button& b = makeButton("B", canvas, {100, 0}, {80, 80});
-    b.onClick.connect([this, &b] { world.destroy(b.gameObject()); });
+    listeners.push_back(b.onClick.connect([this, &b] { world.destroy(b.gameObject()); }));
     frames(1);
     input.push({PointerEvent::Type::Down, 0, pixelAt({-100, 0})});
     frames(1);
@@ -182,7 +183,7 @@ TEST_F(RoutingFixture, SliderFollowsTheFingerAndReportsChanges) {
     slider.maxValue = 10;
     slider.wholeNumbers = true;
     std::vector<float> changes;
-    slider.onValueChanged.connect([&](float v) { changes.push_back(v); });
+    const engine::Connection changed = slider.onValueChanged.connect([&](float v) { changes.push_back(v); });
     frames(1);
 
     input.synthetic().drag(pixelAt({-100 + 62, 0}), pixelAt({-100 + 150, 0}), 2);

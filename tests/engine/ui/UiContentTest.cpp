@@ -111,7 +111,7 @@ TEST_F(ContentFixture, AScreenAuthoredAsJsonLaysOutDrawsAndTakesPresses) {
     EXPECT_GE(list.commands.size(), 5u) << "panel, coin, slider, fill, button and label";
 
     int clicks = 0;
-    play->getComponent<Button>()->onClick.connect([&] { ++clicks; });
+    const engine::Connection clicked = play->getComponent<Button>()->onClick.connect([&] { ++clicks; });
     input.synthetic().tap(play->getComponent<RectTransform>()->screenCenter(), 1);
     for (int i = 0; i < 3; ++i) world.step(1.0 / 60);
     EXPECT_EQ(clicks, 1);

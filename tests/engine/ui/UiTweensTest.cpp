@@ -33,7 +33,7 @@ TEST_F(TweenFixture, ShortcutsReachTheirEndValues) {
     auto& slider = o.addComponent<Slider>();
     slider.maxValue = 100;
     int sliderEvents = 0;
-    slider.onValueChanged.connect([&](float) { ++sliderEvents; });
+    const engine::Connection changed = slider.onValueChanged.connect([&](float) { ++sliderEvents; });
     image.fillAmount = 0;
 
     tweenColor(tweens, image, {0, 0, 1, 1}, 0.5f);

@@ -94,7 +94,7 @@ TEST_F(Combat, AKamikazeHurtsItsHeroThenBlowsItselfUp) {
     int exp = 0;
     auto c = Kelvora::Enemy::OnDieEnemy.connect([&](int xp) { exp += xp; });
     k.DealDamages();
-    Kelvora::Enemy::OnDieEnemy.disconnect(c);
+    c.disconnect();
     EXPECT_FLOAT_EQ(h.currentHP(), hp - k.currentForce());
     EXPECT_TRUE(k.isDead()) << "a death by its own blast still reads as dead";
     EXPECT_GE(data().GetMoney() - money, 50);

@@ -10,8 +10,8 @@ class DamageAndStun : public UnitFixture {};
 TEST_F(DamageAndStun, AKillingHitLeavesNegativeHitPointsAndRaisesDamageBeforeDeath) {
     auto& e = enemyAt({0, 0, 10}, 4.0f);
     std::string events;
-    e.OnTakeDamage.connect([&] { events += "damage "; });
-    e.OnDie.connect([&] { events += "die"; });
+    const engine::Connection damaged = e.OnTakeDamage.connect([&] { events += "damage "; });
+    const engine::Connection died = e.OnDie.connect([&] { events += "die"; });
     EXPECT_TRUE(e.TakeDamages(10.0f));
     EXPECT_FLOAT_EQ(e.currentHP(), -6.0f);
     EXPECT_TRUE(e.isDead());

@@ -12,7 +12,7 @@ class Progression : public UnitFixture {};
 TEST_F(Progression, ExperienceLevelsUpOnceAWriteAndKeepsTheRest) {
     auto& h = heroAt({0, 0, 2});
     std::vector<std::pair<bool, int>> notices;
-    h.OnGainExp.connect([&](bool up, int added) { notices.emplace_back(up, added); });
+    const engine::Connection gained = h.OnGainExp.connect([&](bool up, int added) { notices.emplace_back(up, added); });
     struct Case {
         int gain;
         int level, exp;

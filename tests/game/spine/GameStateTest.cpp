@@ -99,7 +99,7 @@ TEST_F(GameStateTest, TheFrameworkRootHearsStartsWithTheLevelAndEndsWithScoreZer
 
 TEST_F(GameStateTest, StateListenersRunBeforeTheStatesActions) {
     std::vector<int> levelsSeen;
-    game().onStateChange().connect([&](Game::States s) {
+    const engine::Connection changed = game().onStateChange().connect([&](Game::States s) {
         if (s == Game::States::Win) levelsSeen.push_back(data().GetLevel());
     });
     game().setState(Game::States::Playing);

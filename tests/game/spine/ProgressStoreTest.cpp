@@ -62,7 +62,7 @@ TEST_F(ProgressStoreTest, StoredNamesAreTheKeyFollowedByTheVersionDigit) {
 
 TEST_F(ProgressStoreTest, UseMoneyNeverStoresBelowZeroAndAlwaysNotifies) {
     int notifications = 0;
-    game().onMoneyChange.connect([&] { ++notifications; });
+    const engine::Connection changed = game().onMoneyChange.connect([&] { ++notifications; });
     data().AddMoney(30);
     data().UseMoney(50);
     EXPECT_EQ(data().GetMoney(), 0);
@@ -89,7 +89,7 @@ TEST_F(ProgressStoreTest, ABoolReadsTrueOnlyForExactlyOne) {
 
 TEST_F(ProgressStoreTest, PauseAndQuitRaiseTheSaveEventButResumeDoesNot) {
     int saves = 0;
-    data().onSave().connect([&] { ++saves; });
+    const engine::Connection saved = data().onSave().connect([&] { ++saves; });
     world_->notifyPause(true);
     world_->notifyPause(false);
     EXPECT_EQ(saves, 1);
