@@ -36,7 +36,7 @@ public:
     }
     ComponentType(const ComponentType& other)
         : name_(other.name_), base_(other.base_), factory_(other.factory_), fields_(other.fields_),
-          checks_(other.checks_) {
+          checks_(other.checks_), creationOrder_(other.creationOrder_) {
         if (base_) ancestry_ = base_->ancestry_;
         ancestry_.push_back(this);
     }
@@ -58,6 +58,12 @@ public:
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
 
+    /// When a tree of objects becomes active at once (a scene load, an instantiation), components of a
+    /// lower creation order run their creation (and enabled) steps before those of a higher one, across
+    /// the whole tree; equals keep hierarchy order. Default 0; not inherited by derived types.
+    int creationOrder() const { return creationOrder_; }
+    void setCreationOrder(int order) { creationOrder_ = order; }
+
     /// Content rules a loaded template must meet for this type (e.g. "needs an Animator on the same
     /// object"). The check returns an empty string when the component is fine, else what is wrong.
     /// Bases' checks run first. The content library runs them on every template it loads.
@@ -72,6 +78,7 @@ private:
     Factory factory_;
     std::vector<FieldInfo> fields_;
     std::vector<Check> checks_;
+    int creationOrder_ = 0;
     std::vector<const ComponentType*> ancestry_; // the root type first, this type last
 };
 

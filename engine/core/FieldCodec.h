@@ -243,6 +243,12 @@ public:
         return *this;
     }
 
+    /// See ComponentType::creationOrder.
+    FieldList& creationOrder(int order) {
+        type_.setCreationOrder(order);
+        return *this;
+    }
+
     /// A content rule checked when a template holding this type is loaded; `rule` returns an empty
     /// string when the component is fine, else what is wrong ("needs an Animator on its object").
     template <class Rule>

@@ -184,28 +184,35 @@ void World::disableComponent(Component& c) {
     c.onDisable();
 }
 
-void World::activateSubtree(GameObject& o) {
-    if (o.activeInHierarchy_ || o.prototype_) return;
+void World::markActive(GameObject& o, std::vector<Handle<Component>>& waiting) {
     o.activeInHierarchy_ = true;
-    // Index loops: steps may add components or children; those added to an active object ran their
-    // own steps already (onComponentAttached), and a step may deactivate this object again.
-    for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
-        Component& c = *o.components_[i];
-        if (c.pendingDestroy_ || c.destroyed_) continue;
-        if (!c.created_) {
-            c.created_ = true;
-            c.onCreate();
-            if (!o.activeInHierarchy_) return;
+    for (auto& c : o.components_)
+        if (!c->pendingDestroy_ && !c->destroyed_ && (!c->created_ || (c->enabled_ && !c->live_))) waiting.emplace_back(c.get());
+    for (auto& k : o.children_)
+        if (k->activeSelf_ && !k->activeInHierarchy_) markActive(*k, waiting);
+}
+
+void World::activateSubtree(GameObject& root) {
+    if (root.activeInHierarchy_ || root.prototype_) return;
+    // The whole tree is marked active first, so a creation step sees it as it will be when the call
+    // returns, and the steps can run in creation order across the tree: components of an earlier
+    // order first, hierarchy order among equals.
+    std::vector<Handle<Component>> waiting;
+    markActive(root, waiting);
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
+        return a->componentType().creationOrder() < b->componentType().creationOrder();
+    });
+    // Steps may add components or children (those ran their own steps already), destroy or deactivate
+    // what is still waiting, or activate it through another path: each is checked when its turn comes.
+    for (auto& handle : waiting) {
+        Component* c = handle.get();
+        if (!c || c->pendingDestroy_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->onCreate();
+            if (!c->owner_->activeInHierarchy_ || c->pendingDestroy_) continue;
         }
-        if (c.enabled_ && !c.live_) enableComponent(c);
-    }
-    std::vector<Handle<GameObject>> kids;
-    kids.reserve(o.children_.size());
-    for (auto& k : o.children_) kids.emplace_back(k.get());
-    for (auto& k : kids) {
-        if (!o.activeInHierarchy_) return;
-        GameObject* kid = k.get();
-        if (kid && kid->parent_ == &o && kid->activeSelf_) activateSubtree(*kid);
+        if (c->enabled_ && !c->live_) enableComponent(*c);
     }
 }
 

@@ -141,6 +141,7 @@ public:
 
 private:
     void activateSubtree(GameObject& object);
+    void markActive(GameObject& object, std::vector<Handle<Component>>& waiting);
     void deactivateSubtree(GameObject& object);
     void enableComponent(Component& c);
     void disableComponent(Component& c);

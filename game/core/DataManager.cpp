@@ -11,7 +11,7 @@ namespace Kelvora {
 
 using Kitbase::ADataManager;
 
-ENGINE_DEFINE_COMPONENT(DataManager, KVBehaviour, "DataManager") {}
+ENGINE_DEFINE_COMPONENT(DataManager, KVBehaviour, "DataManager") { fields.creationOrder(KVBehaviour::kServiceCreationOrder); }
 
 void DataManager::onCreate() {
     KVBehaviour::onCreate();

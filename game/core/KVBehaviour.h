@@ -47,8 +47,13 @@ public:
     static void setPlayer(Player* p);
     static Cam* cam() { return CAM.get(); }
     static void setCam(Cam* c);
-    /// Empties every slot; for tests that build one world after another.
+    /// Empties every class-wide slot and event of the game; for tests that build one world after another.
     static void ResetSlots();
+
+    /// Creation order of the five slot owners (game, progress store, map catalogue, player controller,
+    /// camera): in the scene they register before any other component's creation step runs, wherever
+    /// the scene file lists them, since screens and buttons read the slots in their own creation steps.
+    static constexpr int kServiceCreationOrder = -100;
 
     /// Set when the application-quit notice reached this component.
     bool isQuitting = false;
@@ -86,8 +91,9 @@ protected:
     /// Fills the framework-root slot when empty. Subclasses run it first in their own creation step.
     void onCreate() override;
     void onQuit() override;
-    /// Calls OnDestroyNotQuitting unless the application is quitting. Subclasses that override it do
-    /// their own clean-up and then repeat that rule (or call this).
+    /// Calls OnDestroyNotQuitting unless the application is quitting (a component the quit notice did not
+    /// reach because its object was inactive gets the notice first). Subclasses that override it do their
+    /// own clean-up and then call this.
     void onDestroy() override;
     /// Clean-up that must not run during the tear-down at quit.
     virtual void OnDestroyNotQuitting() {}

@@ -9,7 +9,8 @@
 namespace Kelvora {
 
 ENGINE_DEFINE_COMPONENT(ResourcesManager, KVBehaviour, "ResourcesManager") {
-    fields.field("mapCount", &ResourcesManager::mapCount)
+    fields.creationOrder(KVBehaviour::kServiceCreationOrder)
+        .field("mapCount", &ResourcesManager::mapCount)
         .field("forceMap", &ResourcesManager::forceMap)
         .field("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom);
 }

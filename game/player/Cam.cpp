@@ -9,7 +9,8 @@
 namespace Kelvora {
 
 ENGINE_DEFINE_COMPONENT(Cam, KVBehaviour, "Cam") {
-    fields.field("kvCamera", &Cam::kvCamera)
+    fields.creationOrder(KVBehaviour::kServiceCreationOrder)
+        .field("kvCamera", &Cam::kvCamera)
         .field("playerCamera", &Cam::playerCamera)
         .field("kvCameraUI", &Cam::kvCameraUI)
         .field("renderTextureDisplay", &Cam::renderTextureDisplay);
