@@ -20,7 +20,8 @@
 namespace Kelvora {
 
 ENGINE_DEFINE_COMPONENT(Game, KVBehaviour, "Game") {
-    fields.field("menuHome", &Game::menuHome)
+    fields.creationOrder(KVBehaviour::kServiceCreationOrder)
+        .field("menuHome", &Game::menuHome)
         .field("menuGame", &Game::menuGame)
         .field("menuLose", &Game::menuLose)
         .field("menuWin", &Game::menuWin)
@@ -56,7 +57,7 @@ void Game::onStart() {
 
 void Game::onDestroy() {
     if (instance.get() == this) instance.reset();
-    if (!isQuitting) OnDestroyNotQuitting();
+    KVBehaviour::onDestroy();
 }
 
 void Game::setMap(Map* m) { _map = m; }
@@ -126,10 +127,15 @@ void Game::Lose() {
 }
 
 void Game::Reset() {
+    // The old map stays current until the new one exists: the new map's creation step removes the heroes
+    // still on the field, and their death effects must go under the old map (freed with it at the end of
+    // this frame), not at the scene root where nothing would ever remove them.
     if (Map* m = map()) world().destroy(m->gameObject());
-    _map.reset();
     if (ResourcesManager* r = resourcesManager())
-        if (Map* proto = r->GetMap()) _map = world().instantiate(proto->gameObject(), &gameObject()).getComponent<Map>();
+        if (Map* proto = r->GetMap()) {
+            Map* fresh = world().instantiate(proto->gameObject(), &gameObject()).getComponent<Map>();
+            _map = fresh;
+        }
     if (auto* content = world().services().find<engine::ContentLibrary>()) content->unloadUnused();
     SetSkybox(false);
 }

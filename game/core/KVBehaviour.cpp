@@ -8,6 +8,8 @@
 #include "game/core/ResourcesManager.h"
 #include "game/player/Cam.h"
 #include "game/player/Player.h"
+#include "game/units/Enemy.h"
+#include "game/units/HeroManager.h"
 #include "kitbase/ads/AdsManager.h"
 #include "kitbase/core/KVManager.h"
 
@@ -28,6 +30,11 @@ void KVBehaviour::ResetSlots() {
     KVMANAGER.reset();
     PLAYER.reset();
     CAM.reset();
+    // Every other class-wide slot and event of the game, so nothing of one world reaches the next.
+    Game::instance.reset();
+    HeroManager::Instance.reset();
+    Enemy::OnDieEnemy.clear();
+    UnitCharacter::OnDieDarkHero.clear();
 }
 
 void KVBehaviour::onCreate() {
@@ -37,6 +44,9 @@ void KVBehaviour::onCreate() {
 void KVBehaviour::onQuit() { isQuitting = true; }
 
 void KVBehaviour::onDestroy() {
+    // The engine sends the quit notice to active objects only; a hidden screen or a dead hero learns of
+    // the quit here, so the tear-down never runs clean-up meant for destruction during play.
+    if (!isQuitting && world().isQuitting()) onQuit();
     if (!isQuitting) OnDestroyNotQuitting();
 }
 

@@ -25,7 +25,8 @@ using engine::GameObject;
 using engine::Vec3;
 
 ENGINE_DEFINE_COMPONENT(Player, KVBehaviour, "Player") {
-    fields.field("heroesMax", &Player::heroesMax)
+    fields.creationOrder(KVBehaviour::kServiceCreationOrder)
+        .field("heroesMax", &Player::heroesMax)
         .field("playerCamera", &Player::playerCamera)
         .field("colorON", &Player::colorON)
         .field("colorOFF", &Player::colorOFF)
@@ -175,17 +176,16 @@ void Player::KillAllHeroes() {
 void Player::TeleportAllHeroes() {
     Kelvora::Character* avatar = _character.get();
     if (!avatar) return;
+    // Every landing point is fixed now, from the avatar as it stands after its jump: the player gets
+    // control back at once, and turning the view must not pull the later heroes into a line.
+    const Vec3 forward = avatar->transform().forward();
+    const Vec3 ahead = avatar->transform().position() + 5.0f * forward;
     const std::size_t n = heroes.size();
     for (std::size_t i = 0; i < n; ++i) {
         engine::Handle<Hero> hero = heroes[i];
-        engine::Handle<Kelvora::Character> avatarHandle(avatar);
-        const float offset = float(i) - float(n - 1) * 0.5f;
-        InvokeCallback(0.1f * float(i), [hero, avatarHandle, offset] {
-            Hero* h = hero.get();
-            Kelvora::Character* a = avatarHandle.get();
-            if (!h || !a) return;
-            const Vec3 forward = a->transform().forward();
-            h->TeleportHero(a->transform().position() + 5.0f * forward + offset * engine::axis::right, forward);
+        const Vec3 landing = ahead + (float(i) - float(n - 1) * 0.5f) * engine::axis::right;
+        InvokeCallback(0.1f * float(i), [hero, landing, forward] {
+            if (Hero* h = hero.get()) h->TeleportHero(landing, forward);
         });
     }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,7 +95,8 @@ protected:
     }
 
     /// Builds the world and loads `scene`; the first frame then runs the game's first-frame step.
-    void boot(const std::string& scene = "Scenes/Test") {
+    /// `beforeScene` runs once the game's modules are installed (e.g. to register a test component).
+    void boot(const std::string& scene = "Scenes/Test", const std::function<void(engine::World&)>& beforeScene = {}) {
         Kelvora::KVBehaviour::ResetSlots();
         world_ = std::make_unique<engine::World>(engine::WorldDef{7});
         world_->services().emplace<engine::Screen>();
@@ -102,6 +104,7 @@ protected:
         prefs_ = &world_->services().emplace<engine::PreferenceStore>(":memory:", world_->log());
         Kelvora::installGameWorld(*world_, *content_);
         Kelvora::Kitbase::bootKitbase(*world_, *content_);
+        if (beforeScene) beforeScene(*world_);
         content_->loadScene(scene);
     }
 
