@@ -156,7 +156,9 @@ void Enemy::SearchTarget(UnitCharacter* ignoredHero) {
     GameObject* current = _target.get();
     if (current && current != avatarObject()) {
         UnitCharacter* unit = current->getComponent<UnitCharacter>();
-        if (unit && !unit->isDead()) {
+        // The ignored hero is no candidate even as the current target: an enemy that kept an untouchable
+        // hero would walk up to it and re-search at every attack start without ever striking.
+        if (unit && !unit->isDead() && unit != ignoredHero) {
             best = current;
             bestDistance = engine::distance(current->transform().position(), here) / 1.33f;
         }
@@ -312,9 +314,10 @@ void Enemy::HitFeedback() {
             tweens->kill(engine::TweenTarget(m));
             tweenColor(*tweens, m, engine::Color::white(), 3.5f * b);
             std::weak_ptr<engine::Material> weak = m;
-            InvokeCallback(b, [tweens, weak, original] {
+            InvokeCallback(b, [this, tweens, weak, original] {
                 auto mm = weak.lock();
-                if (!mm) return;
+                // A death since the hit has turned the body grey: the dead must always read as dead.
+                if (!mm || isDead()) return;
                 tweens->kill(engine::TweenTarget(mm));
                 tweenColor(*tweens, mm, original, b);
             });

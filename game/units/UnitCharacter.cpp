@@ -1,6 +1,7 @@
 #include "game/units/UnitCharacter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldCodec.h"
@@ -48,7 +49,9 @@ void UnitCharacter::SearchTarget(UnitCharacter*) {}
 
 void UnitCharacter::Stun(float duration, const engine::GameObject* fx) {
     const std::uint64_t hold = _nextHold++;
-    _holds.push_back(hold);
+    const double endsAt = duration == -1.0f ? std::numeric_limits<double>::infinity()
+                                            : world().clock().timePrecise() + double(std::max(0.0f, duration));
+    _holds.push_back({hold, endsAt});
     SetAgentSpeed(0.0f);
     if (auto* a = _animator.get()) a->speed = 0.0f;
     isActive = false;
@@ -62,7 +65,7 @@ void UnitCharacter::Stun(float duration, const engine::GameObject* fx) {
 }
 
 void UnitCharacter::ReleaseStun(std::uint64_t hold) {
-    auto it = std::find(_holds.begin(), _holds.end(), hold);
+    auto it = std::find_if(_holds.begin(), _holds.end(), [hold](const StunHold& h) { return h.id == hold; });
     if (it == _holds.end()) return; // cancelled: this hold no longer counts
     _holds.erase(it);
     if (!_holds.empty()) return;
@@ -72,11 +75,16 @@ void UnitCharacter::ReleaseStun(std::uint64_t hold) {
 }
 
 void UnitCharacter::CancelStunCount(int value) {
-    if (value >= 1) {
-        const std::size_t n = std::min<std::size_t>(std::size_t(value), _holds.size());
-        _holds.erase(_holds.end() - std::ptrdiff_t(n), _holds.end());
-    } else {
+    if (value < 1) {
         _holds.clear();
+        return;
+    }
+    for (int i = 0; i < value && !_holds.empty(); ++i) {
+        // The hold that would end last; on a tie the newest, which is the one a caller just added.
+        auto last = _holds.begin();
+        for (auto it = _holds.begin(); it != _holds.end(); ++it)
+            if (it->endsAt >= last->endsAt) last = it;
+        _holds.erase(last);
     }
 }
 

@@ -21,9 +21,11 @@ class Step;
 /// the target-search hook, and stuns that stack.
 ///
 /// Stuns: each Stun holds the unit until it expires; the unit is released when the last one still
-/// holding it expires. CancelStunCount(n) takes the n most recent holds off the count (0 or less:
-/// all of them) without releasing the unit; a cancelled hold's own expiry then does nothing. The
-/// count therefore never goes below 0, and every later stun releases the unit when it expires.
+/// holding it expires. CancelStunCount(n) takes off the count the n holds that would end last (a hold
+/// without an end first, then the latest to expire; 0 or less: all of them) without releasing the unit;
+/// a cancelled hold's own expiry then does nothing. So a long holding stun exchanged for a real one
+/// (the grab) never outlasts a real stun that landed in between, the count never goes below 0, and
+/// every later stun releases the unit when it expires.
 class UnitCharacter : public EntityDamageable {
     ENGINE_COMPONENT(UnitCharacter)
 public:
@@ -61,8 +63,12 @@ protected:
     engine::Handle<engine::Animator> _animator;
 
 private:
+    struct StunHold {
+        std::uint64_t id;
+        double endsAt; // game time; infinity for a hold without an end
+    };
     void ReleaseStun(std::uint64_t hold);
-    std::vector<std::uint64_t> _holds; // oldest first
+    std::vector<StunHold> _holds; // oldest first
     std::uint64_t _nextHold = 1;
 };
 
