@@ -60,6 +60,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 fail("option " + a + " needs " + what);
                 return {};
             }
+            // An empty value would silently mean the default (for --prefs: the player's real save).
+            if (args[i + 1].empty()) {
+                fail("option " + a + " needs " + what + ", got an empty one" +
+                     (a == "--prefs" ? " (leave --prefs out for the usual save, or use :memory: to keep nothing)" : ""));
+                return {};
+            }
             return args[++i];
         };
         if (a == "--help" || a == "-h") {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    std::string messagePart;
+};
+
+class RefusedCommandLine : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedCommandLine, SaysWhatIsWrong) {
+    const CommandLine cl = CommandLine::parse(GetParam().args);
+    EXPECT_NE(cl.error.find(GetParam().messagePart), std::string::npos) << "error was: '" << cl.error << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, RefusedCommandLine,
+    ::testing::Values(
+        // An empty save path must never fall back to the player's real save.
+        Refused{"EmptySavePath", {"--headless", "--prefs", ""}, "--prefs needs a file path, got an empty one"},
+        Refused{"EmptyScene", {"--scene", ""}, "--scene needs a resource path"},
+        Refused{"EmptyAssets", {"--assets", ""}, "got an empty one"},
+        Refused{"SavePathMissingAtTheEnd", {"--prefs"}, "option --prefs needs a file path"},
+        Refused{"SavePathMissingBeforeAnOption", {"--prefs", "--headless"}, "option --prefs needs a file path"},
+        Refused{"LevelZero", {"--level", "0"}, "--level needs a level number from 1"},
+        Refused{"NegativeFrames", {"--frames", "-3"}, "--frames needs a positive whole number"},
+        Refused{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"}),
+    [](const ::testing::TestParamInfo<Refused>& c) { return std::string(c.param.name); });
+
+TEST(CommandLine, AcceptsTheDocumentedForms) {
+    const CommandLine cl = CommandLine::parse({"--headless", "--prefs", ":memory:", "--level", "4", "--seed", "9"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.prefsPath, ":memory:");
+    EXPECT_EQ(cl.startLevel, 4);
+    EXPECT_EQ(cl.seed, 9u);
+    EXPECT_TRUE(CommandLine::parse({}).prefsPath.empty()) << "no --prefs: the usual save";
+}
+
+} // namespace
