@@ -2,8 +2,16 @@
 # Warnings are errors on our code only: third-party headers come in as SYSTEM includes.
 
 function(kelvora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-                         -Woverloaded-virtual -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+                         -Werror)
+  # A local that hides another local or a parameter is the bug class we want caught. GCC names it
+  # -Wshadow=local; Clang has no such subset: -Wshadow covers locals (and names from enclosing
+  # classes and namespaces), -Wshadow-uncaptured-local adds lambda locals that hide what is not captured.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wshadow -Wshadow-uncaptured-local)
+  else()
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   # GCC 12 at -O2/-O3 reports impossible overlaps inside libstdc++'s string concatenation
   # (-Wrestrict, a known false positive); it would fail Release builds of correct code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

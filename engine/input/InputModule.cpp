@@ -9,7 +9,7 @@ namespace engine {
 InputService& installInput(World& world) {
     if (auto* existing = world.services().find<InputService>()) return *existing;
     world.components().add<PanRecognizer>();
-    InputService& input = world.services().emplace<InputService>(world);
+    InputService& input = world.services().emplace<InputService>();
     world.addSystem(FramePhase::Input, [&input] { input.dispatch(); });
     return input;
 }

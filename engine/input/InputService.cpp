@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/World.h"
-
 namespace engine {
 
-InputService::InputService(World& world) : world_(world), synthetic_(*this) {}
+InputService::InputService() : synthetic_(*this) {}
 
 InputService::~InputService() = default;
 

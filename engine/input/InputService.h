@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class World;
-
 /// Pointer input of one world (a world service; see installInput). The platform (or a test, or a
 /// bot through `synthetic()`) pushes raw events at any time; once a frame, in the world's input
 /// phase, they are dispatched in the order they came.
@@ -26,7 +24,7 @@ class World;
 /// pan reports at most one Executing per frame for them.
 class InputService {
 public:
-    explicit InputService(World& world);
+    InputService();
     ~InputService();
     InputService(const InputService&) = delete;
     InputService& operator=(const InputService&) = delete;
@@ -65,7 +63,6 @@ private:
     void end(const PointerEvent& event, bool cancelled);
     std::vector<PanRecognizer*> livePans();
 
-    World& world_;
     std::vector<PointerEvent> queue_;
     std::vector<PointerHandler*> handlers_;
     std::vector<Handle<PanRecognizer>> pans_;

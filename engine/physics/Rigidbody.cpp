@@ -119,19 +119,20 @@ void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
     btRigidBody* body = dynamicBody(proxy_.get());
     if (!body) return;
     const btVector3 offset = detail::toBt(worldPoint) - body->getCenterOfMassPosition();
-    const float mass = 1.0f / body->getInvMass();
+    // The live body's mass (the authored field clamped), not the field itself.
+    const float bodyMass = 1.0f / body->getInvMass();
     switch (mode) {
     case ForceMode::Force:
         body->applyForce(detail::toBt(force), offset);
         break;
     case ForceMode::Acceleration:
-        body->applyForce(detail::toBt(force) * mass, offset);
+        body->applyForce(detail::toBt(force) * bodyMass, offset);
         break;
     case ForceMode::Impulse:
         body->applyImpulse(detail::toBt(force), offset);
         break;
     case ForceMode::VelocityChange:
-        body->applyImpulse(detail::toBt(force) * mass, offset);
+        body->applyImpulse(detail::toBt(force) * bodyMass, offset);
         break;
     }
     body->activate(true);
