@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages from packages.txt are missing; does nothing when all are present.
+# Installs whatever Debian packages from a package list are missing; does nothing when all are present.
+# The list is packages.txt beside this script, or the file given as the only argument (e.g. packages-ci.txt).
 # Runs apt-get as root directly, or through sudo when that works without a prompt or on a terminal.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+list="${1:-$here/packages.txt}"
+if [[ ! -r "$list" ]]; then
+  echo "kelvora setup: cannot read the package list $list" >&2
+  exit 1
+fi
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 missing=()
 for pkg in "${wanted[@]}"; do
   status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
