@@ -3,6 +3,12 @@
 
 namespace engine {
 
+/// The portrait screen, in pixels, that the UI is authored for (the canvas scaler's default reference)
+/// and that a window's default size keeps the shape of. Layouts and the rules that measure drags in
+/// "reference pixels" scale from it.
+inline constexpr int kReferenceScreenWidth = 1248;
+inline constexpr int kReferenceScreenHeight = 2688;
+
 /// Rectangle in screen pixels: origin at the top-left corner, y grows downwards.
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/Screen.h"
+
 namespace engine {
 
 namespace {
-
-constexpr int kReferenceWidth = 1248, kReferenceHeight = 2688;
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -24,9 +24,9 @@ void defaultSize(bool offscreen, int& w, int& h) {
     h = 1170;
     SDL_Rect usable;
     if (offscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    const double scale = std::min(0.9 * usable.h / kReferenceHeight, 0.9 * usable.w / kReferenceWidth);
-    w = std::max(180, int(kReferenceWidth * scale));
-    h = std::max(390, int(kReferenceHeight * scale));
+    const double scale = std::min(0.9 * usable.h / kReferenceScreenHeight, 0.9 * usable.w / kReferenceScreenWidth);
+    w = std::max(180, int(kReferenceScreenWidth * scale));
+    h = std::max(390, int(kReferenceScreenHeight * scale));
 }
 
 } // namespace

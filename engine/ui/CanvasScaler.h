@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 
 namespace engine::ui {
 
@@ -14,7 +15,7 @@ public:
     /// ConstantPixelSize: screen pixels per canvas unit.
     float scaleFactor = 1.0f;
     /// ScaleWithScreenSize: the screen the layout was authored for.
-    Vec2 referenceResolution{1248, 2688};
+    Vec2 referenceResolution{float(kReferenceScreenWidth), float(kReferenceScreenHeight)};
     /// ScaleWithScreenSize: 0 follows the width, 1 the height, in between blends them
     /// logarithmically (so 0.5 treats doubling the width like doubling the height).
     float matchWidthOrHeight = 0.0f;

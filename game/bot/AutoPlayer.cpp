@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameConstants.h"
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -155,8 +156,8 @@ bool AutoPlayer::AimAt(const Vec3& point) {
     if (engine::distance(p->_pointerPos(), point) < kAimTolerance && p->canSpawn) return true;
 
     // Angles the avatar still has to turn: yaw toward the point, and the camera's pitch so its centre
-    // ray meets the ground there. Then the drag that turns them, by the controller's own rule
-    // (10 reference pixels per degree, dragging up raises the aim).
+    // ray meets the ground there. Then the drag that turns them: DragPixels inverts the controller's
+    // own drag rule (dragging up raises the aim).
     const Vec3 eye = camera->transform().position();
     const Vec3 toPoint = point - avatar->transform().position();
     const Vec3 forward = avatar->transform().forward();
@@ -169,8 +170,8 @@ bool AutoPlayer::AimAt(const Vec3& point) {
     const float pitchWanted = engine::degrees(std::atan2(-toFromEye.y, std::hypot(toFromEye.x, toFromEye.z)));
     const float pitchError = pitchWanted - pitchNow;
 
-    const float s = float(screen->height) / 2688.0f;
-    const Vec2 drag{yawError * 10.0f * s, -pitchError * 10.0f * s};
+    const float height = float(screen->height);
+    const Vec2 drag{DragPixels(yawError, height), DragPixels(-pitchError, height)};
     const Vec2 from{float(screen->width) * 0.5f, float(screen->height) * 0.45f};
     input->synthetic().drag(from, from + Vec2(drag.x, -drag.y), 6); // screen y grows downwards
     input->synthetic().wait(2);

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameConstants.h"
 #include "game/core/ResourcesManager.h"
 #include "game/player/Cam.h"
 #include "game/player/Player.h"
@@ -100,12 +101,12 @@ void KVBehaviour::DebugLogError(std::string_view message) const {
 
 float KVBehaviour::ScreenScaleW() const {
     const auto* screen = world().services().find<engine::Screen>();
-    return screen ? float(screen->width) / 1248.0f : 1.0f;
+    return screen ? float(screen->width) / float(kReferenceScreenWidth) : 1.0f;
 }
 
 float KVBehaviour::ScreenScaleH() const {
     const auto* screen = world().services().find<engine::Screen>();
-    return screen ? float(screen->height) / 2688.0f : 1.0f;
+    return screen ? float(screen->height) / float(kReferenceScreenHeight) : 1.0f;
 }
 
 } // namespace Kelvora

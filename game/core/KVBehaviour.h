@@ -83,7 +83,7 @@ public:
     void DebugLogWarning(std::string_view message) const;
     void DebugLogError(std::string_view message) const;
 
-    /// Screen width in pixels / 1248 and height / 2688 (the portrait reference resolution).
+    /// Screen width and height in pixels over the portrait reference screen's (GameConstants.h).
     float ScreenScaleW() const;
     float ScreenScaleH() const;
 

@@ -84,11 +84,11 @@ void Player::ApplyDrag(engine::Vec2 delta) {
     Kelvora::Character* avatar = _character.get();
     if (!avatar) return;
     const auto* screen = world().services().find<engine::Screen>();
-    const float s = (screen ? float(screen->height) : 2688.0f) / 2688.0f;
+    const float height = screen ? float(screen->height) : float(kReferenceScreenHeight);
     Vec3 e = avatar->transform().localEulerAngles();
-    e.x += (-delta.y / s) * 0.1f;
+    e.x += DragDegrees(-delta.y, height);
     e.x = ClampAngle(e.x, -40.0f, 40.0f);
-    e.y += (delta.x / s) * 0.1f;
+    e.y += DragDegrees(delta.x, height);
     avatar->transform().setLocalEulerAngles(e);
 }
 
@@ -106,11 +106,11 @@ void Player::UpdateAim() {
     }
     const engine::Transform& eye = camera->transform();
     const auto hit = physics->raycast(eye.position(), eye.forward(), kAimDistance,
-                                      rayIgnoreChara ? engine::LayerMask(layerGround) : engine::kDefaultLayers);
+                                      rayIgnoreChara ? layerGround : engine::kDefaultLayers);
     canSpawn = hit.has_value();
     if (hit) {
         GameObject* hitObject = hit->gameObject.get();
-        canSpawn = hitObject && hitObject->layer() == kGroundLayer;
+        canSpawn = hitObject && hitObject->layer() == Layers::kGround;
         _pointer = hit->point;
         if (marker) marker->transform().setPosition(hit->point + Vec3(0.0f, 0.01f, 0.0f));
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/core/GameConstants.h"
 #include "game/core/KVBehaviour.h"
 
 namespace engine {
@@ -23,7 +24,6 @@ class Hero;
 class Player : public KVBehaviour {
     ENGINE_COMPONENT(Player)
 public:
-    static constexpr int kGroundLayer = 6;
     static constexpr float kAimDistance = 50.0f;
 
     bool canSpawn = false;
@@ -32,7 +32,7 @@ public:
     std::vector<engine::Handle<Hero>> deployedHeroes; ///< every hero deployed on this map
     engine::Handle<engine::GameObject> playerCamera;  ///< the camera rig
     engine::Color colorON, colorOFF;                  ///< authored, unused
-    std::uint32_t layerGround = 1u << kGroundLayer;    ///< layers the aiming ray may hit
+    engine::LayerMask layerGround = engine::layerBit(Layers::kGround); ///< layers the aiming ray may hit
     engine::Handle<engine::GameObject> sphereGuizmo;  ///< the ground marker
     bool rayIgnoreChara = true;
 

@@ -16,6 +16,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameConstants.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/units/Hero.h"
@@ -54,8 +55,6 @@ ENGINE_DEFINE_COMPONENT(Enemy, UnitCharacter, "Enemy") {
 }
 
 namespace {
-
-constexpr int kDeadLayer = 7;
 
 GameObject* avatarObject() {
     Player* p = KVBehaviour::player();
@@ -254,7 +253,7 @@ void Enemy::Die(const Vec3& forceSource, float projectionForce, float projection
     if (_isAlreadyDead) return;
     UnitCharacter::Die(forceSource, projectionForce, projectionUpForce);
     OnDieEnemy.invoke(expValue);
-    gameObject().setLayer(kDeadLayer);
+    gameObject().setLayer(Layers::kDeadUnits);
     if (auto* obstacle = gameObject().getComponent<engine::NavMeshObstacle>()) obstacle->setEnabled(false);
     if (auto* tweens = world().services().find<engine::TweenManager>()) {
         for (const auto& m : ownMaterials(gameObject())) {

@@ -27,8 +27,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameModule.h"
+#include "game/core/GameConstants.h"
 #include "game/core/KVBehaviour.h"
 #include "game/core/MapCount.h"
+#include "game/player/Player.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
 
@@ -38,14 +40,14 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr int kGround = 6;
-constexpr int kStatic = 9;
-constexpr engine::LayerMask kAimMask = engine::layerMask(kGround, kStatic); // 576, the player's aiming ray
+constexpr int kGround = Kelvora::Layers::kGround;
+constexpr int kStatic = Kelvora::Layers::kStatic;
+constexpr engine::LayerMask kAimMask = Kelvora::Layers::kAimMask; // the player's aiming ray
 
 // The camera rig the avatar carries (local to the avatar), as the game scene authors it.
 const Vec3 kRigOffset{0.0f, 3.2f, -4.2f};
 constexpr float kRigPitch = 22.0f;
-constexpr float kAimDistance = 50.0f;
+constexpr float kAimDistance = Kelvora::Player::kAimDistance;
 
 const fs::path kAssets = KELVORA_ASSET_DIR;
 

@@ -67,7 +67,7 @@ TEST_F(PlayerCamTest, TheAimAcceptsGroundOnlyAndFollowsWhateverItHits) {
     EXPECT_NEAR(marker->transform().position().y - groundPoint.y, 0.01f, 1e-5f);
 
     engine::GameObject& wall = world_->createObject("Wall");
-    wall.setLayer(9);
+    wall.setLayer(Kelvora::Layers::kStatic);
     wall.transform().setPosition({0, 1, 3});
     wall.addComponent<engine::BoxCollider>().size = Vec3(10, 4, 0.5f);
     player().UpdateAim();

@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameConstants.h"
 #include "game/units/Enemy.h"
 #include "game/units/Hero.h"
 
@@ -22,7 +23,7 @@ protected:
         GameObject& arena = world->createObject("Arena");
         arena.addComponent<engine::NavMeshSurface>();
         GameObject& ground = world->createObject("Ground", &arena);
-        ground.setLayer(6);
+        ground.setLayer(Kelvora::Layers::kGround);
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<engine::BoxCollider>().size = {60, 1, 60};
         ground.addComponent<engine::NavMeshSource>().setBox({0, 0, 0}, {60, 1, 60});
@@ -78,7 +79,7 @@ TEST_F(UnitCombat, EveryHeroWalksUpToAnEnemyAndKillsIt) {
         EXPECT_GT(glm::dot(Vec3(after.x - before.x, 0, after.z - before.z), Vec3(away.x, 0, away.z)), 0.0f)
             << "thrown away from the hero";
         EXPECT_LT(glm::length(Vec3(after.x - before.x, 0, after.z - before.z)), 8.0f) << "not launched out of the step";
-        EXPECT_EQ(enemyObject.layer(), 7) << "a dead unit";
+        EXPECT_EQ(enemyObject.layer(), Kelvora::Layers::kDeadUnits) << "a dead unit";
         world->destroy(heroObject);
         world->destroy(enemyObject);
         world->step(1.0 / 60.0);
@@ -101,7 +102,7 @@ TEST_F(UnitCombat, EveryEnemyStrikesTheHeroItGoesFor) {
         EXPECT_NEAR(full - hero.currentHP(), enemy.currentForce(), 1e-4f);
         if (enemy.isKamikaze) {
             // The blast kills the bomber through Die, which leaves its hit points as they were.
-            EXPECT_EQ(enemyObject.layer(), 7) << "the blast kills the bomber";
+            EXPECT_EQ(enemyObject.layer(), Kelvora::Layers::kDeadUnits) << "the blast kills the bomber";
             EXPECT_NE(world->find("Explosion"), nullptr);
         }
         world->destroy(heroObject);

@@ -8,6 +8,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameConstants.h"
 #include "game/player/Character.h"
 #include "game/units/AnimationEvent.h"
 #include "game/units/Enemy.h"
@@ -94,7 +95,7 @@ TEST_F(UnitsContent, HeroesHaveUniqueNicknamesPortraitsEffectsAndHiddenBonds) {
         EXPECT_GT(hero->maxHPbase, 0.0f);
         EXPECT_GT(hero->force, 0.0f);
         EXPECT_EQ(hero->recruitWish % 100, 0) << "proposals go up in hundreds";
-        EXPECT_EQ(proto.layer(), 8) << "living units";
+        EXPECT_EQ(proto.layer(), Kelvora::Layers::kLivingUnits) << "living units";
     }
     EXPECT_EQ(rich, 1) << "one rich hostage";
 }
@@ -107,7 +108,7 @@ TEST_F(UnitsContent, EnemiesCarryTheirOwnEffectsAndStandOnTheLivingLayer) {
         const auto* enemy = proto.getComponent<Kelvora::Enemy>();
         ASSERT_NE(enemy, nullptr);
         EXPECT_TRUE(enemy->isEnemy);
-        EXPECT_EQ(proto.layer(), 8);
+        EXPECT_EQ(proto.layer(), Kelvora::Layers::kLivingUnits);
         EXPECT_FALSE(enemy->fxHit.empty());
         EXPECT_LT(enemy->moneyValueMin, enemy->moneyValueMax) << "the upper bound is never paid";
         EXPECT_GT(enemy->expValue, 0);

@@ -7,7 +7,8 @@ Meshes are faceted (smooth false) unless a part asks otherwise: the low-poly loo
 """
 import math
 
-# Layers agreed with the game: the aim only deploys on GROUND; STATIC blocks the aim and paths.
+# Layers agreed with the game (game/core/GameConstants.h, Layers; a content test checks that these
+# copies match it): the aim only deploys on GROUND; STATIC blocks the aim and paths.
 LAYER_IGNORE_RAY = 2
 LAYER_GROUND = 6
 LAYER_STATIC = 9

@@ -10,7 +10,7 @@ import math
 from . import motions
 from .clips import Clip, enemy_controller
 from .humanoid import Humanoid, box_collider, capsule_collider, humanoid_ragdoll, ragdoll, sphere_collider
-from .parts import Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
+from .parts import LAYER_LIVING_UNITS, Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
 from .units import agent, living_capsule, shadow, unit_path, write_clips
 
 P = unit_path
@@ -437,7 +437,7 @@ ENEMIES = [
 def build_enemy(out, m, kind):
     name = kind["name"]
     rig = kind["build"](m)
-    root = Part(name, layer=8)
+    root = Part(name, layer=LAYER_LIVING_UNITS)
     root.add(rig.model)
     radius, height = kind.get("capsule", (0.45, 1.8))
     if isinstance(rig, Humanoid):

@@ -14,7 +14,7 @@ Big head, short limbs: the head is about 40 % of the height, arms and legs are s
 """
 import math
 
-from .parts import Part, capsule, look, rbox, sphere
+from .parts import LAYER_DEAD_UNITS, Part, capsule, look, rbox, sphere
 
 DEFAULTS = {
     "hip": 0.42,          # hip height = leg length
@@ -116,7 +116,7 @@ class Humanoid:
         return (0.0, -self.d["arm_len"], 0.0)
 
 
-def ragdoll(model, bodies, layer=7):
+def ragdoll(model, bodies, layer=LAYER_DEAD_UNITS):
     """Turns parts of a rig into ragdoll bones: a collider and a rigidbody each, the first one the
     pelvis and the others joined to it. `bodies` maps a part path to (collider, mass).
 

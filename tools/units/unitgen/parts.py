@@ -5,6 +5,11 @@ and children. Meshes are the engine's generated shapes ("sphere", "capsule" ...)
 template; several pieces of one colour share one renderer through a "parts" mesh.
 """
 
+# Physics layers agreed with the game (game/core/GameConstants.h, Layers; a content test checks that
+# these copies match it).
+LAYER_DEAD_UNITS = 7    # dead units and ragdoll bones: never stop the aim, never push living units
+LAYER_LIVING_UNITS = 8  # the root of every hero and enemy
+
 
 def _v(value):
     return [float(x) for x in value]
