@@ -21,6 +21,13 @@ public:
     /// Raw 32 random bits.
     std::uint32_t next() { return engine_(); }
 
+    /// The unit draw that 32 raw bits stand for: bits / (2^32 - 1), so 0 gives 0 and all ones give 1.
+    /// `value()` is this of the next raw draw.
+    static float unitFromBits(std::uint32_t bits);
+    /// Where a float range puts a unit draw `unit` in [0, 1]: exactly `min` at 0 and `max` at 1, and
+    /// never outside the bounds (in either order). `range(min, max)` is this of `value()`.
+    static float lerpRange(float min, float max, float unit);
+
 private:
     std::mt19937 engine_;
     std::uint32_t seed_ = 0;

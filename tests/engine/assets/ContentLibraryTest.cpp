@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/FieldCodec.h"
@@ -60,8 +62,11 @@ ENGINE_DEFINE_COMPONENT(Unit, Component, "Unit") {
 class ContentLibraryTest : public ::testing::Test {
 protected:
     ContentLibraryTest() {
-        root_ = fs::temp_directory_path() / ("kelvora-assets-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test, named after it; a parameterised test's name holds a '/', which would
+        // make a nested folder whose parent the clean-up below never removed.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        root_ = fs::temp_directory_path() / ("kelvora-assets-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root_);
         fs::create_directories(root_);
         world_.components().add<Unit>();
@@ -77,7 +82,10 @@ protected:
             return t;
         });
     }
-    ~ContentLibraryTest() override { fs::remove_all(root_); }
+    ~ContentLibraryTest() override {
+        std::error_code ignored; // a destructor must not throw, even when the folder is already gone
+        fs::remove_all(root_, ignored);
+    }
 
     void write(const std::string& resourcePath, const std::string& json) {
         const fs::path file = root_ / (resourcePath + ".json");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -98,7 +100,7 @@ TEST(Event, CopiesOfEventsAndConnectionsStartWithoutListeners) {
     EXPECT_EQ(e.listenerCount(), 1u);
 }
 
-TEST(Random, IntegerRangesExcludeTheTopAndFloatRangesIncludeBothEnds) {
+TEST(Random, IntegerRangesExcludeTheTop) {
     Random r(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -106,13 +108,38 @@ TEST(Random, IntegerRangesExcludeTheTopAndFloatRangesIncludeBothEnds) {
         ASSERT_GE(v, 0);
         ASSERT_LT(v, 3);
         seen.insert(v);
-        const float f = r.range(2.0f, 4.0f);
-        ASSERT_GE(f, 2.0f);
-        ASSERT_LE(f, 4.0f);
     }
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(r.range(5, 5), 5);
     EXPECT_EQ(r.range(5, 2), 5);
+}
+
+TEST(Random, FloatRangesIncludeBothEndsExactlyAndNeverLeaveThem) {
+    // The lowest and highest raw draws are the ends of the unit draw...
+    EXPECT_EQ(Random::unitFromBits(0u), 0.0f);
+    EXPECT_EQ(Random::unitFromBits(0xffffffffu), 1.0f);
+    EXPECT_LT(Random::unitFromBits(0x7fffffffu), 1.0f);
+    // ... and the ends of the unit draw are the ends of every range, to the bit, in either order:
+    // bounds whose difference rounds (the plain min + (max - min) * 1 lands beside max).
+    const float bounds[][2] = {{2.0f, 4.0f}, {0.7f, 0.1f}, {-3.3f, 0.001f}, {-1.5f, -0.2f}, {1e-3f, 123.456f}, {5.0f, 5.0f}};
+    const float units[] = {0.0f, 1e-7f, 0.25f, 0.5f, 0.999999f, Random::unitFromBits(0xfffffff0u), 1.0f};
+    for (const auto& b : bounds) {
+        const float lo = std::min(b[0], b[1]), hi = std::max(b[0], b[1]);
+        EXPECT_EQ(Random::lerpRange(b[0], b[1], 0.0f), b[0]) << b[0] << ".." << b[1];
+        EXPECT_EQ(Random::lerpRange(b[0], b[1], 1.0f), b[1]) << b[0] << ".." << b[1];
+        for (float u : units) {
+            const float f = Random::lerpRange(b[0], b[1], u);
+            EXPECT_GE(f, lo) << b[0] << ".." << b[1] << " at " << u;
+            EXPECT_LE(f, hi) << b[0] << ".." << b[1] << " at " << u;
+        }
+    }
+    // The generator's draws are exactly these mappings of its raw bits.
+    Random raw(11), unit(11), ranged(11);
+    for (int i = 0; i < 200; ++i) {
+        const std::uint32_t bits = raw.next();
+        ASSERT_EQ(unit.value(), Random::unitFromBits(bits));
+        ASSERT_EQ(ranged.range(-1.5f, -0.2f), Random::lerpRange(-1.5f, -0.2f, Random::unitFromBits(bits)));
+    }
 }
 
 TEST(Random, TheSameSeedReplaysTheSameSequence) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "TweenTestSupport.h"
@@ -31,9 +33,16 @@ std::vector<Vec3> record(TweenWorld& w, GameObject& object, double seconds, bool
     return out;
 }
 
+/// Where a jump from (1, 0.5, -2) to (5, 2.5, 2) of power 3 and one second stands at a time.
+struct JumpSample {
+    double time;
+    Vec3 position;
+};
 struct JumpCase {
+    const char* name;
     int jumps;
     Ease ease;
+    std::vector<JumpSample> samples;
 };
 class Jump : public ::testing::TestWithParam<JumpCase> {};
 
@@ -43,29 +52,46 @@ TEST_P(Jump, HopsOverTheStraightLineAndLandsExactlyOnTheEndAtTheEndTime) {
     const JumpCase& c = GetParam();
     TweenWorld w;
     GameObject& o = w.world.createObject("Jumper");
-    const Vec3 start(1.0f, 0.5f, -2.0f), end(5.0f, 2.5f, 2.0f);
-    const float power = 3.0f;
-    o.transform().setPosition(start);
+    const Vec3 end(5.0f, 2.5f, 2.0f);
+    o.transform().setPosition({1.0f, 0.5f, -2.0f});
     int completes = 0;
-    tweenJump(w.tweens, o.transform(), end, power, c.jumps, 1.0f).setEase(c.ease).onComplete([&] { ++completes; });
+    tweenJump(w.tweens, o.transform(), end, 3.0f, c.jumps, 1.0f).setEase(c.ease).onComplete([&] { ++completes; });
+    std::size_t next = 0;
     for (int frame = 1; frame <= 64; ++frame) {
         w.world.step(kDt);
-        const float p = evaluateEase(c.ease, float(frame * kDt));
-        const float s = p * float(c.jumps) - std::floor(p * float(c.jumps));
-        const Vec3 line = start + (end - start) * p;
-        const Vec3 at = o.transform().position();
-        ASSERT_NEAR(at.x, line.x, 1e-4) << "frame " << frame;
-        ASSERT_NEAR(at.z, line.z, 1e-4) << "frame " << frame;
-        if (frame < 64) {
-            ASSERT_NEAR(at.y, line.y + power * 4.0f * s * (1.0f - s), 1e-3) << "frame " << frame;
+        if (next < c.samples.size() && std::abs(frame * kDt - c.samples[next].time) < 1e-9) {
+            const Vec3 at = o.transform().position(), want = c.samples[next].position;
+            EXPECT_NEAR(at.x, want.x, 1e-4) << "at " << c.samples[next].time << " s";
+            EXPECT_NEAR(at.y, want.y, 1e-4) << "at " << c.samples[next].time << " s";
+            EXPECT_NEAR(at.z, want.z, 1e-4) << "at " << c.samples[next].time << " s";
+            ++next;
         }
         EXPECT_EQ(completes, frame == 64 ? 1 : 0) << "frame " << frame;
     }
+    EXPECT_EQ(next, c.samples.size()) << "every sample time is a frame time";
     EXPECT_EQ(o.transform().position(), end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tween, Jump,
-                         ::testing::Values(JumpCase{1, Ease::Linear}, JumpCase{1, kDefaultEase}, JumpCase{3, Ease::Linear}));
+// Worked by hand from the rule: the eased progress p moves X, Y and Z along the straight line
+// (start + (end - start) * p, which carries the height change), and each of the N hops adds
+// 3 * 4s(1 - s) to Y, s being the progress within the hop (p * N less its whole part).
+// OutQuad: p = t(2 - t).
+INSTANTIATE_TEST_SUITE_P(
+    Tween, Jump,
+    ::testing::Values(
+        // p = t; s = t: hop heights 2.25, 3, 2.25.
+        JumpCase{"OneHopLinear", 1, Ease::Linear,
+                 {{0.25, {2.0f, 3.25f, -1.0f}}, {0.5, {3.0f, 4.5f, 0.0f}}, {0.75, {4.0f, 4.25f, 1.0f}}}},
+        // p = 0.4375, 0.75, 0.9375; hop heights 2.953125, 2.25, 0.703125.
+        JumpCase{"OneHopOutQuad", 1, kDefaultEase,
+                 {{0.25, {2.75f, 4.328125f, -0.25f}}, {0.5, {4.0f, 4.25f, 1.0f}}, {0.75, {4.75f, 3.078125f, 1.75f}}}},
+        // p = t; s = 0.375, 0.125 (second hop), 0.5 (second hop's top), 0.0625 (third hop).
+        JumpCase{"ThreeHopsLinear", 3, Ease::Linear,
+                 {{0.125, {1.5f, 3.5625f, -1.5f}},
+                  {0.375, {2.5f, 2.5625f, -0.5f}},
+                  {0.5, {3.0f, 4.5f, 0.0f}},
+                  {0.6875, {3.75f, 2.578125f, 0.75f}}}}),
+    [](const ::testing::TestParamInfo<JumpCase>& jump) { return std::string(jump.param.name); });
 
 TEST(TransformTweens, AJumpOfOneHopPeaksAtItsPowerAboveTheMidpointHalfwayThrough) {
     TweenWorld w;

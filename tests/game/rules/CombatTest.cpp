@@ -121,7 +121,6 @@ TEST_F(Combat, AHitDuringABlinkDoesNotRestartIt) {
     run(0.35);
     const engine::Color c = body.sharedMaterial()->color();
     EXPECT_NEAR(c.g, 0.0f, 0.02f) << "back to its own colour at 0.5 s, so the second hit restarted nothing";
-    EXPECT_NE(body.sharedMaterial(), nullptr);
 }
 
 TEST_F(Combat, ALevitatingBodyBobsHalfAUnitAndSettlesWhenItsEnemyDies) {

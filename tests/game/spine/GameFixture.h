@@ -3,6 +3,7 @@
 // scene written into a temporary content folder, so each test states the content it relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,9 +75,10 @@ class GameFixture : public ::testing::Test {
 protected:
     /// Writes `files` (resource path → JSON) plus the framework's content into a fresh folder.
     void writeContent(const std::map<std::string, std::string>& files) {
-        root_ = std::filesystem::temp_directory_path() /
-                ("kelvora-game-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': kept, it would nest the folder and leave its parent behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        root_ = std::filesystem::temp_directory_path() / ("kelvora-game-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(root_);
         auto write = [&](const std::string& path, const std::string& json) {
             const auto file = root_ / (path + ".json");
