@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
+#include "engine/nav/CrowdAgentInternals.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -49,11 +50,6 @@ float sane(float v, float fallback, float minimum) { return std::isfinite(v) ? s
 bool pendingState(unsigned char s) {
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
-void stopMotion(dtCrowdAgent& ag) {
-    for (int k = 0; k < 3; ++k) ag.vel[k] = ag.dvel[k] = ag.nvel[k] = 0.0f;
-    ag.desiredSpeed = 0.0f;
 }
 
 dtCrowdAgentParams agentParams(const NavMeshAgent& a, bool hold) {
@@ -301,15 +297,9 @@ struct NavigationService::Impl {
         const bool sameRequest = ag->targetRef == dtPolyRef(st.destinationRef) && moved < 1e-4f;
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef != 0) {
             if (sameRequest) return;
-            if (moved < kSlideLimit && ag->corridor.moveTargetPosition(ptr(st.destination), query.get(), &filter)) {
-                const Vec3 reached = vec(ag->corridor.getTarget());
-                const Vec3 gap = reached - st.destination;
-                if (ag->corridor.getLastPoly() == dtPolyRef(st.destinationRef) && gap.x * gap.x + gap.z * gap.z < 1e-6f) {
-                    for (int k = 0; k < 3; ++k) ag->targetPos[k] = reached[k];
-                    ag->targetRef = dtPolyRef(st.destinationRef);
-                    return;
-                }
-            }
+            if (moved < kSlideLimit &&
+                CrowdAgentInternals::slideTarget(*ag, st.destination, dtPolyRef(st.destinationRef), *query, filter))
+                return;
         } else if (pendingState(ag->targetState) && (sameRequest || moved < kSlideLimit)) {
             return; // the search under way is close enough; the target slides once it lands
         }
@@ -342,7 +332,7 @@ struct NavigationService::Impl {
             const dtCrowdAgentParams params = agentParams(a, st.holding);
             crowd->updateAgentParameters(st.crowdIndex, &params);
             if (st.holding) {
-                stopMotion(*ag);
+                CrowdAgentInternals::stopAtOnce(*ag);
                 st.holdPosition = vec(ag->npos);
             }
         }
@@ -351,12 +341,8 @@ struct NavigationService::Impl {
     /// Undoes what the crowd's collision pass did to members that must not move.
     void pinInPlace(int idx, const Vec3& at) {
         dtCrowdAgent* ag = crowd->getEditableAgent(idx);
-        if (glm::distance2(vec(ag->npos), at) > 0.0f) {
-            ag->corridor.movePosition(ptr(at), query.get(), &filter);
-            const float* p = ag->corridor.getPos();
-            for (int k = 0; k < 3; ++k) ag->npos[k] = p[k];
-        }
-        stopMotion(*ag);
+        CrowdAgentInternals::pinAt(*ag, at, *query, filter);
+        CrowdAgentInternals::stopAtOnce(*ag);
     }
 
     void holdPinned() {
