@@ -2,7 +2,7 @@
 // world, so the time is the scheduler's (plus the world's bare frame).
 //  - IdleHeroes: every hero without a target schedules a new 3 s target search every frame, so each
 //    keeps 180 calls waiting and one falls due per frame (2 / 4 / 6 heroes = 360 / 720 / 1080 waiting).
-//  - Cooldowns: calls with delays spread over 0.5 to 3 s that schedule themselves again when they run
+//  - CooldownsRunningOut: calls with delays spread over 0.5 to 3 s that schedule themselves again when they run
 //    (attack cooldowns, blinks, stun ends): a steady number waiting, a few falling due each frame.
 // Run a Release build by hand: bench_scheduler --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
