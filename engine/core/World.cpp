@@ -116,8 +116,11 @@ std::unique_ptr<GameObject> World::cloneTree(const GameObject& source,
     for (const auto& c : source.components_) {
         if (c->pendingDestroy_) continue;
         std::unique_ptr<Component> cc = c->clone();
-        // A class without its own ENGINE_COMPONENT line would be copied as its base.
-        assert(cc && typeid(*cc) == typeid(*c) && "component class lacks ENGINE_COMPONENT");
+        // A class without its own ENGINE_COMPONENT line would be copied as its base. typeid looks
+        // through plain pointers here: through a smart pointer's operator* it would be a call it evaluates.
+        [[maybe_unused]] const Component* copied = cc.get();
+        [[maybe_unused]] const Component* original = c.get();
+        assert(copied && typeid(*copied) == typeid(*original) && "component class lacks ENGINE_COMPONENT");
         cc->owner_ = copy.get();
         components.emplace_back(c.get(), cc.get());
         copy->components_.push_back(std::move(cc));
@@ -136,9 +139,10 @@ GameObject& World::cloneAndAttach(const GameObject& source, GameObject& parent) 
     std::vector<std::pair<const Component*, Component*>> components;
     auto copy = cloneTree(source, objects, components);
     const TreeRemap remap(objects, components);
-    for (auto& [original, cc] : components) {
-        cc->componentType().forEachField([&](const FieldInfo& f) {
-            if (f.remap) f.remap(*cc, remap);
+    for (const auto& entry : components) {
+        Component& cc = *entry.second;
+        cc.componentType().forEachField([&](const FieldInfo& f) {
+            if (f.remap) f.remap(cc, remap);
         });
     }
     return attachChild(std::move(copy), parent);
@@ -199,9 +203,10 @@ void World::activateSubtree(GameObject& root) {
     // order first, hierarchy order among equals.
     std::vector<Handle<Component>> waiting;
     markActive(root, waiting);
-    std::stable_sort(waiting.begin(), waiting.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
+    const auto earlier = [](const Handle<Component>& a, const Handle<Component>& b) {
         return a->componentType().creationOrder() < b->componentType().creationOrder();
-    });
+    };
+    if (!std::is_sorted(waiting.begin(), waiting.end(), earlier)) std::stable_sort(waiting.begin(), waiting.end(), earlier);
     // Steps may add components or children (those ran their own steps already), destroy or deactivate
     // what is still waiting, or activate it through another path: each is checked when its turn comes.
     for (auto& handle : waiting) {
