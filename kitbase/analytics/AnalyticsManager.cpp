@@ -16,11 +16,49 @@ ENGINE_DEFINE_COMPONENT(AnalyticsManager, BaseManager, "AnalyticsManager") {}
 
 namespace {
 
+/// Length of the well-formed UTF-8 sequence at the start of `s` (RFC 3629: no overlong forms, no
+/// surrogates, nothing past U+10FFFF), or 0 when it does not start with one.
+std::size_t utf8SequenceLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return i < s.size() ? unsigned(static_cast<unsigned char>(s[i])) : 0u; };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xbf; // the allowed range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
+
 // Built with append/push_back only: GCC 12 at -O3 misreports operator+ on short literals (-Wrestrict).
+// Text that is not UTF-8 gets U+FFFD for each bad byte: a raw one would make the line unreadable JSON.
 std::string jsonString(std::string_view s) {
     std::string out;
     out.push_back('"');
-    for (unsigned char c : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t length = utf8SequenceLength(s.substr(i));
+            if (length == 0) {
+                out += "\xef\xbf\xbd";
+            } else {
+                out.append(s.substr(i, length));
+                i += length - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -33,7 +71,7 @@ std::string jsonString(std::string_view s) {
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out += buf;
             } else {
-                out += char(c);
+                out.push_back(char(c));
             }
         }
     }
