@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/Screen.h"
@@ -18,6 +22,8 @@
 #include "game/screens/BHero.h"
 #include "game/screens/MenuGame.h"
 #include "game/screens/MenuHome.h"
+#include "game/screens/MenuLose.h"
+#include "game/screens/MenuWin.h"
 #include "game/units/Hero.h"
 #include "game/world/Map.h"
 #include "kitbase/KitbaseModule.h"
@@ -136,6 +142,52 @@ TEST_F(MainScene, DeployingUsesUpButtonsAndTheRefillComesOnlyWhenTheLastHeroDies
     finger().tap(center(menu.bRefillReward.get()));
     frames(8);
     EXPECT_FALSE(shown[0]->gameObject().activeSelf()) << "no advert to watch: the refill grants nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainScene, EachStateShowsExactlyItsOwnScreen) {
+    Game& g = game();
+    ASSERT_TRUE(g.menuHome && g.menuGame && g.menuLose && g.menuWin) << "the scene wires all four screens";
+    const std::pair<const char*, engine::GameObject*> screens[] = {
+        {"home", &g.menuHome->gameObject()},
+        {"in-game", &g.menuGame->gameObject()},
+        {"lose", &g.menuLose->gameObject()},
+        {"win", &g.menuWin->gameObject()},
+    };
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (const auto& [name, object] : screens)
+            if (object->activeInHierarchy()) out.emplace_back(name);
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(shown(), Names{"home"}) << "after the first frame";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Game::States state;
+        const char* screen;
+    };
+    const Step steps[] = {
+        {"play", [&] { g.setState(Game::States::Playing); }, Game::States::Playing, "in-game"},
+        {"win", [&] { g.Win(); }, Game::States::Win, "win"},
+        {"next", [&] { g.setState(Game::States::Home); }, Game::States::Home, "home"},
+        {"play again", [&] { g.setState(Game::States::Playing); }, Game::States::Playing, "in-game"},
+        {"lose", [&] { g.Lose(); }, Game::States::Lose, "lose"},
+        {"retry", [&] { g.setState(Game::States::Home); }, Game::States::Home, "home"},
+        {"play and go back home", [&] { g.setState(Game::States::Playing); g.setState(Game::States::Home); },
+         Game::States::Home, "home"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        frames(3);
+        EXPECT_EQ(g.state(), s.state);
+        EXPECT_EQ(shown(), Names{s.screen});
+    }
 }
 
 } // namespace
