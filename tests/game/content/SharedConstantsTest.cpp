@@ -98,6 +98,15 @@ TEST(SharedConstants, TheAimMaskIsTheGroundAndWhatBlocksTheAim) {
     EXPECT_EQ(layers.size(), 5u) << "two meanings share a layer";
 }
 
+TEST(SharedConstants, TheBotsDragInvertsTheControllersDragRuleOnEveryScreen) {
+    EXPECT_FLOAT_EQ(Kelvora::DragDegrees(100.0f, 1344.0f), 20.0f) << "half the reference height: 200 reference px";
+    EXPECT_FLOAT_EQ(Kelvora::DragDegrees(10.0f, float(Kelvora::kReferenceScreenHeight)), 1.0f);
+    for (float height : {640.0f, 1170.0f, 1344.0f, 2688.0f, 3200.0f})
+        for (float degrees : {-35.0f, -1.0f, 0.5f, 20.0f, 180.0f})
+            EXPECT_NEAR(Kelvora::DragDegrees(Kelvora::DragPixels(degrees, height), height), degrees, 1e-4f)
+                << degrees << " degrees on a screen " << height << " px high";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Every content file: layers, layer masks and canvas sizes it authors.
 
