@@ -12,16 +12,7 @@ using Kelvora::Game;
 
 namespace {
 
-class Combat : public UnitFixture {
-protected:
-    /// Removes the test map's own far-off enemies so each test states its own.
-    void clearStep() {
-        for (auto& e : step().enemies)
-            if (auto* u = e.get()) world_->destroy(u->gameObject());
-        step().enemies.clear();
-        run(1.0 / 60.0);
-    }
-};
+class Combat : public UnitFixture {};
 
 TEST_F(Combat, AHeroKeepsItsTargetUnlessAnotherEnemyIsMoreThanOneThirdCloser) {
     clearStep();

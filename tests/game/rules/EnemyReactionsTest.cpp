@@ -12,10 +12,7 @@ class EnemyReactions : public UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
-        for (auto& e : step().enemies)
-            if (auto* u = e.get()) world_->destroy(u->gameObject());
-        step().enemies.clear();
-        run(1.0 / 60.0);
+        clearStep();
     }
 };
 

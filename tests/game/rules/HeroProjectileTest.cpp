@@ -9,10 +9,7 @@ class HeroProjectile : public UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
-        for (auto& e : step().enemies)
-            if (auto* u = e.get()) world_->destroy(u->gameObject());
-        step().enemies.clear();
-        run(1.0 / 60.0);
+        clearStep();
     }
     /// A shooter at the origin with a dart (any object serves as the copied template).
     Kelvora::Hero& archer() {

@@ -33,6 +33,14 @@ protected:
     Kelvora::Player& player() { return *Kelvora::KVBehaviour::player(); }
     Kelvora::DataManager& data() { return *Kelvora::KVBehaviour::dataManager(); }
 
+    /// Removes the test map's own far-off enemies from the current step, so a test states its own.
+    void clearStep() {
+        for (auto& e : step().enemies)
+            if (auto* u = e.get()) world_->destroy(u->gameObject());
+        step().enemies.clear();
+        run(1.0 / 60.0);
+    }
+
     /// An enemy of the current step at `at`, with the given hit points; listed in the step.
     Kelvora::Enemy& enemyAt(engine::Vec3 at, float hp = 10.0f, const std::string& name = "Foe") {
         engine::GameObject& o = world_->createObject(name, &step().gameObject());

@@ -27,10 +27,7 @@ class EmptyStep : public UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
-        for (auto& e : step().enemies)
-            if (auto* u = e.get()) world_->destroy(u->gameObject());
-        step().enemies.clear();
-        run(1.0 / 60.0);
+        clearStep();
     }
     const Vec3 o{0.0f, 0.0f, 0.0f};
 };
