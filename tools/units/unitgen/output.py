@@ -94,27 +94,42 @@ class Output:
         self._put(relative, bytes(data))
         return relative
 
-    def flush(self, owned_folders):
-        """Writes every stored file and removes files of ours that this run no longer makes."""
-        for relative, data in sorted(self.written.items()):
-            path = os.path.join(self.root, relative)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            old = None
-            if os.path.exists(path):
-                with open(path, "rb") as f:
-                    old = f.read()
-            if old != data:
-                with open(path, "wb") as f:
-                    f.write(data)
-        removed = []
+    def _on_disk(self, relative):
+        path = os.path.join(self.root, relative)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def _leftovers(self, owned_folders):
+        """Content files under our folders that this run does not make (resource-relative paths)."""
+        out = []
         for folder in owned_folders:
-            base = os.path.join(self.root, folder)
-            for dirpath, _, files in os.walk(base):
+            for dirpath, _, files in os.walk(os.path.join(self.root, folder)):
                 for name in files:
                     if not (name.endswith(".json") or name.endswith(".png")):
                         continue
                     relative = os.path.relpath(os.path.join(dirpath, name), self.root).replace(os.sep, "/")
                     if relative not in self.written:
-                        os.remove(os.path.join(dirpath, name))
-                        removed.append(relative)
+                        out.append(relative)
+        return sorted(out)
+
+    def stale(self, owned_folders):
+        """What `flush` would change, without touching anything: the files that are missing or differ
+        from what this run made, and the files of ours it would remove."""
+        changed = [relative for relative, data in sorted(self.written.items()) if self._on_disk(relative) != data]
+        return changed, self._leftovers(owned_folders)
+
+    def flush(self, owned_folders):
+        """Writes every stored file and removes files of ours that this run no longer makes."""
+        for relative, data in sorted(self.written.items()):
+            if self._on_disk(relative) == data:
+                continue
+            path = os.path.join(self.root, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        removed = self._leftovers(owned_folders)
+        for relative in removed:
+            os.remove(os.path.join(self.root, relative))
         return removed
