@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameModule.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Game.h"
 #include "game/core/KVBehaviour.h"
 #include "kitbase/KitbaseModule.h"
@@ -39,7 +40,8 @@ inline const std::map<std::string, std::string>& frameworkContent() {
 
 /// A map template: `steps` steps in a row along +Z, 20 m apart, on a 200 m ground slab.
 inline std::string mapJson(int steps, float jumpForce = 5.0f, float jumpTime = 1.0f) {
-    std::string children = R"({"name": "Ground", "layer": 6, "position": [0, -0.5, 50],
+    std::string children = R"({"name": "Ground", "layer": )" + std::to_string(Kelvora::Layers::kGround) +
+                           R"(, "position": [0, -0.5, 50],
         "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]})";
     for (int i = 0; i < steps; ++i) {
         const std::string name = "Step" + std::to_string(i);
@@ -59,8 +61,8 @@ inline std::string sceneJson(int ignoreFirstMapRandom = 2) {
         {"name": "Services", "components": [{"type": "DataManager"},
             {"type": "ResourcesManager", "mapCount": "Maps/MapCount", "ignoreFirstMapRandom": )" +
            std::to_string(ignoreFirstMapRandom) + R"(}]},
-        {"name": "Player", "components": [{"type": "Player", "playerCamera": "./Player/Character/Rig", "layerGround": 576,
-                                           "sphereGuizmo": "./Player/Marker"}],
+        {"name": "Player", "components": [{"type": "Player", "playerCamera": "./Player/Character/Rig", "layerGround": )" +
+           std::to_string(Kelvora::Layers::kAimMask) + R"(, "sphereGuizmo": "./Player/Marker"}],
          "children": [
             {"name": "Character", "components": [{"type": "Character"}],
              "children": [{"name": "Rig", "position": [0, 3, -4], "rotation": [20, 0, 0],
