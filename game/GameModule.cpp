@@ -21,6 +21,7 @@
 #include "game/player/Player.h"
 #include "game/powers/Power.h"
 #include "game/screens/BHero.h"
+#include "game/screens/ConfirmDialog.h"
 #include "game/screens/MenuGame.h"
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
@@ -56,6 +57,7 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<Power>();
     r.add<UIHero>();
     r.add<BHero>();
+    r.add<ConfirmDialog>();
     r.add<MenuGame>();
     r.add<MenuHome>();
     r.add<MenuWin>();

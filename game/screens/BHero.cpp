@@ -18,7 +18,8 @@ ENGINE_DEFINE_COMPONENT(BHero, KVBehaviour, "BHero") {
         .field("hero", &BHero::hero)
         .field("bSelect", &BHero::bSelect)
         .field("isTutorialButton", &BHero::isTutorialButton)
-        .field("iHero", &BHero::iHero);
+        .field("iHero", &BHero::iHero)
+        .field("slot", &BHero::slot);
 }
 
 void BHero::onCreate() {

@@ -3,6 +3,9 @@
 #include "engine/core/Handle.h"
 #include "game/core/KVBehaviour.h"
 
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Button;
 class Image;
@@ -14,6 +17,10 @@ class Hero;
 
 /// A deployment button: sends its hero onto the map through the player controller and stays
 /// hidden until the next refresh. Interactable only while the player may deploy.
+///
+/// The button may sit in a `slot` of its own, the cell the controls' layout places: the in-game
+/// screen shows the slot with the button and keeps it while the used button is hidden, so the other
+/// buttons stay where the player's finger expects them.
 class BHero : public KVBehaviour {
     ENGINE_COMPONENT(BHero)
 public:
@@ -23,6 +30,8 @@ public:
     engine::Handle<engine::ui::Button> bSelect;
     bool isTutorialButton = false;
     engine::Handle<engine::ui::Image> iHero;
+    /// Optional layout cell holding the button (shown exactly while the hero may be deployed this attempt).
+    engine::Handle<engine::GameObject> slot;
 
 protected:
     void onCreate() override;

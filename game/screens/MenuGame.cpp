@@ -7,9 +7,13 @@
 #include "engine/ui/Button.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/player/Player.h"
 #include "game/screens/BHero.h"
+#include "game/screens/ConfirmDialog.h"
 #include "game/screens/UIHero.h"
 #include "game/units/Hero.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
 
 namespace Kelvora {
 
@@ -21,7 +25,8 @@ ENGINE_DEFINE_COMPONENT(MenuGame, KVBehaviour, "MenuGame") {
         .field("MenuSuitcase", &MenuGame::MenuSuitcase)
         .field("heroesParent", &MenuGame::heroesParent)
         .field("UIHeroTemplate", &MenuGame::UIHeroTemplate)
-        .field("bRefillReward", &MenuGame::bRefillReward);
+        .field("bRefillReward", &MenuGame::bRefillReward)
+        .field("leaveConfirm", &MenuGame::leaveConfirm);
 }
 
 void MenuGame::onCreate() {
@@ -32,10 +37,11 @@ void MenuGame::onCreate() {
 
 void MenuGame::onStart() {
     if (auto* b = bBack.get())
-        _backClick = b->onClick.connect([] {
-            InterstitialThen([] {
-                if (Game* g = game()) g->setState(Game::States::Home);
-            });
+        _backClick = b->onClick.connect([this] {
+            if (ConfirmDialog* confirm = leaveConfirm.get())
+                confirm->Ask([] { LeaveToHome(); });
+            else
+                LeaveToHome();
         });
     if (auto* b = bRefillReward.get())
         _refillClick = b->onClick.connect([this] {
@@ -44,6 +50,12 @@ void MenuGame::onStart() {
                 if (MenuGame* m = self.get(); m && success) m->ShowAllAvailableHeroesButtons();
             });
         });
+}
+
+void MenuGame::LeaveToHome() {
+    InterstitialThen([] {
+        if (Game* g = game()) g->setState(Game::States::Home);
+    });
 }
 
 void MenuGame::onDestroy() {
@@ -65,7 +77,10 @@ void MenuGame::ShowAllAvailableHeroesButtons() {
         if (!b) continue;
         const Hero* h = b->hero.get();
         const bool unlocked = h && d && d->IsHeroUnlocked(h->nickName);
-        b->gameObject().setActive(unlocked || b->unlockByDefault);
+        const bool available = unlocked || b->unlockByDefault;
+        // The slot holds the button's place in the row for the whole attempt, also once it is used.
+        if (GameObject* slot = b->slot.get()) slot->setActive(available);
+        b->gameObject().setActive(available);
         b->used = false;
     }
     ShowRefillButton(false);
@@ -98,9 +113,29 @@ bool MenuGame::HasHeroLeft() const {
     return false;
 }
 
+bool MenuGame::StepCanBeFought() const {
+    const Game* g = game();
+    const Map* m = g ? g->map() : nullptr;
+    if (!m || g->state() != Game::States::Playing || m->stepCount >= int(m->steps.size())) return false;
+    const Step* step = m->currentStep.get();
+    if (!step) return false;
+    for (const auto& e : step->enemies)
+        if (e) return true;
+    return false;
+}
+
+void MenuGame::onUpdate() {
+    if (!_refillWaitsForStep || !StepCanBeFought()) return;
+    _refillWaitsForStep = false;
+    const Player* p = player();
+    ShowRefillButton(!HasHeroLeft() && p && p->heroes.empty());
+}
+
 void MenuGame::ShowRefillButton(bool show) {
     engine::ui::Button* b = bRefillReward.get();
     if (!b) return;
+    _refillWaitsForStep = show && !StepCanBeFought();
+    if (_refillWaitsForStep) show = false;
     b->gameObject().setActive(show);
     auto* tweens = world().services().find<engine::TweenManager>();
     if (show && tweens) {
