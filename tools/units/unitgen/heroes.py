@@ -4,10 +4,10 @@ Nicknames are the keys of every hero's stored progress: they never change once s
 """
 import math
 
-from . import motions
+from . import motions, roster
 from .clips import Clip, hero_controller
 from .humanoid import Humanoid
-from .parts import Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
+from .parts import LAYER_LIVING_UNITS, Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
 from .units import agent, bonds, living_capsule, shadow, unit_path, write_clips
 
 P = unit_path
@@ -481,35 +481,39 @@ def goldie(m):
 # Stats: force/HP at level 1 and their growth, range (m), attackCD (s), speed (m/s), animator speed.
 # The push on a killed enemy is (distance × projectionForce) for one physics step, so melee heroes,
 # who strike from ~2 m, push with more than ranged ones, who strike from across the step.
+# Deployment: starter (a new player owns the hero, so its button has unlockByDefault: a melee and a
+# ranged one) and tutorial (the button that pulses on the first level: the knight's).
 HEROES = [
     dict(nick="Rowan", build=rowan, colour="#e8393c", force=4.0, force_up=0.8, hp=32.0, hp_up=5.0, range=2.0,
          attack_cd=1.0, speed=3.5, anim=1.0, push=300.0, lift=350.0, wish=500, exp=(10, 15),
-         fx_hits=["Fx/HitSpark", "Fx/HitSteel"], ground=["Fx/Dust"]),
+         fx_hits=["Fx/HitSpark", "Fx/HitSteel"], ground=["Fx/Dust"], starter=True, tutorial=True),
+    dict(nick="Wren", build=wren, colour="#2ccbea", force=3.0, force_up=0.6, hp=16.0, hp_up=2.5, range=9.0,
+         attack_cd=1.1, speed=3.6, anim=1.0, push=70.0, lift=300.0, wish=500, exp=(10, 15),
+         projectile="Projectiles/Arrow", projectile_speed=18.0,
+         fx_hits=["Fx/HitArrow", "Fx/HitSpark"], ground=["Fx/Dust"], starter=True),
     dict(nick="Brock", build=brock, colour="#ff8a1c", force=8.0, force_up=1.5, hp=52.0, hp_up=8.0, range=2.2,
          attack_cd=1.8, speed=2.8, anim=0.85, push=300.0, lift=420.0, wish=900, exp=(12, 16),
          fx_hits=["Fx/HitImpact", "Fx/HitSpark"], ground=["Fx/Dust", "Fx/Slam"]),
     dict(nick="Vex", build=vex, colour="#ff4f9d", force=2.4, force_up=0.5, hp=18.0, hp_up=3.0, range=1.8,
          attack_cd=0.55, speed=4.6, anim=1.35, push=200.0, lift=260.0, wish=700, exp=(10, 14),
          fx_hits=["Fx/HitSlash", "Fx/HitSpark"], ground=["Fx/Dust"]),
-    dict(nick="Wren", build=wren, colour="#2ccbea", force=3.0, force_up=0.6, hp=16.0, hp_up=2.5, range=9.0,
-         attack_cd=1.1, speed=3.6, anim=1.0, push=70.0, lift=300.0, wish=500, exp=(10, 15),
-         projectile="Projectiles/Arrow", projectile_speed=18.0,
-         fx_hits=["Fx/HitArrow", "Fx/HitSpark"], ground=["Fx/Dust"]),
+    dict(nick="Tarn", build=tarn, colour="#ffd21f", force=3.6, force_up=0.7, hp=46.0, hp_up=7.0, range=3.0,
+         attack_cd=1.3, speed=3.0, anim=1.0, push=320.0, lift=300.0, wish=1000, exp=(12, 16),
+         fx_hits=["Fx/HitSteel", "Fx/HitImpact"], ground=["Fx/Dust"]),
     dict(nick="Ozric", build=ozric, colour="#6b5cff", force=6.0, force_up=1.2, hp=14.0, hp_up=2.0, range=8.0,
          attack_cd=1.9, speed=3.2, anim=0.9, push=90.0, lift=450.0, wish=1200, exp=(11, 16),
          projectile="Projectiles/MagicOrb", projectile_speed=9.0,
          fx_hits=["Fx/HitMagic", "Fx/HitMagicBurst"], ground=["Fx/Dust", "Fx/CastFlash"]),
-    dict(nick="Tarn", build=tarn, colour="#ffd21f", force=3.6, force_up=0.7, hp=46.0, hp_up=7.0, range=3.0,
-         attack_cd=1.3, speed=3.0, anim=1.0, push=320.0, lift=300.0, wish=1000, exp=(12, 16),
-         fx_hits=["Fx/HitSteel", "Fx/HitImpact"], ground=["Fx/Dust"]),
 ]
 
 RICH = dict(nick="Goldie", build=goldie, colour="#f5b927", force=1.0, force_up=0.0, hp=10.0, hp_up=0.0, range=2.0,
             attack_cd=1.0, speed=3.0, anim=1.0, push=0.0, lift=0.0, wish=0, exp=(10, 15),
             fx_hits=["Fx/HitSpark"], ground=["Fx/Dust"], rich=True)
 
-# The two heroes a new player owns: a melee one and a ranged one.
-STARTERS = ("Rowan", "Wren")
+# Every hero of the game, in the order of the hero registry and of the deployment buttons. A new
+# hero is one entry here: the generator writes its template, its portrait, its place in the registry
+# (Roster/HeroManager) and its deployment button (Roster/DeployButtons).
+ROSTER = HEROES + [RICH]
 
 
 def weapon_rest(rig):
@@ -542,7 +546,7 @@ def build_hero(out, m, kind):
     rig, attacks = kind["build"](m)
     d = rig.d
     tw, th, td = d["torso"]
-    root = Part(nick, layer=8)
+    root = Part(nick, layer=LAYER_LIVING_UNITS)
     root.add(rig.model)
     arms_out = tw / 2 + d["arm_r"] * 2.0
     root.add(bonds(m, torso_radius=arms_out + 0.04, leg_radius=d["leg_x"] + d["leg_r"] + 0.05,
@@ -602,6 +606,7 @@ def build_hero(out, m, kind):
 
 def build_all(out, m):
     rigs = {}
-    for kind in HEROES + [RICH]:
+    for kind in ROSTER:
         rigs[kind["nick"]] = build_hero(out, m, kind)
+    roster.build(out, ROSTER)
     return rigs
