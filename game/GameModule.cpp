@@ -28,6 +28,7 @@
 #include "game/screens/MenuWin.h"
 #include "game/screens/UIHero.h"
 #include "game/units/AnimationEvent.h"
+#include "game/units/Creature.h"
 #include "game/units/Enemy.h"
 #include "game/units/LevitationAnimation.h"
 #include "game/units/Hero.h"
@@ -54,6 +55,7 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<Enemy>();
     r.add<AnimationEvent>();
     r.add<LevitationAnimation>();
+    r.add<Creature>();
     r.add<Power>();
     r.add<UIHero>();
     r.add<BHero>();
