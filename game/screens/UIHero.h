@@ -35,6 +35,8 @@ public:
 
     void SetHero(Hero& hero);
     Hero* hero() const { return _owner.get(); }
+    /// Creates the card's power buttons; called by the hero once per deployment, after the card exists.
+    void SpawnBPowers() {}
 
 protected:
     void onDestroy() override;

@@ -60,6 +60,10 @@ ENGINE_DEFINE_COMPONENT(Hero, UnitCharacter, "Hero") {
             if (!h.gameObject().getComponent<engine::NavMeshAgent>()) return "needs a NavMeshAgent on its object";
             if (!h.gameObject().getComponent<engine::Animator>()) return "needs an Animator on its object";
             if (!h.fxDie) return "needs fxDie (its death and teleport effect)";
+            // A reference that is not a power is refused where it is read; an empty slot would leave a
+            // button that fires nothing.
+            for (std::size_t i = 0; i < h.powers.size(); ++i)
+                if (!h.powers[i]) return "has an empty powers[" + std::to_string(i) + "] (each slot needs a power template)";
             return {};
         });
 }
@@ -348,8 +352,50 @@ void Hero::TeleportHero(const Vec3& newPosition, const Vec3& forward) {
 bool Hero::onAnimationEvent(std::string_view function, int) {
     static const engine::AnimationEventTable<Hero> table{{"DealDamages", &Hero::DealDamages},
                                                          {"UseProjectile", &Hero::UseProjectile},
-                                                         {"EndAttack", &Hero::EndAttack}};
+                                                         {"EndAttack", &Hero::EndAttack},
+                                                         {"UseEntryPower", &Hero::UseEntryPower},
+                                                         {"ActivateBPowers", &Hero::ActivateBPowers}};
     return table.dispatch(*this, function, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Powers
+
+void Hero::UsePower(int ID) {
+    if (ID < 0 || ID >= int(powers.size())) {
+        world().log().warning("'" + gameObject().hierarchyPath() + "' has no power " + std::to_string(ID) + " (it has " +
+                              std::to_string(powers.size()) + ")");
+        return;
+    }
+    CreatePower(powers[std::size_t(ID)].get(), ID, true);
+}
+
+void Hero::UseEntryPower() {
+    if (!isEnemy) CreatePower(entryPower.get(), -1, false);
+}
+
+Power* Hero::CreatePower(const Power* powerTemplate, int ID, bool handAnim) {
+    // A dead hero's object is inactive: a copy there could never run (a press in the frame it died).
+    if (!powerTemplate || !gameObject().activeInHierarchy()) return nullptr;
+    GameObject& copy = world().instantiate(powerTemplate->gameObject(), &gameObject());
+    Power* power = copy.getComponent<Power>();
+    if (!power) return nullptr;
+    power->owner = this;
+    power->powerID = ID;
+    if (handAnim)
+        power->AskPower();
+    else
+        power->Activate();
+    return power;
+}
+
+void Hero::ActivateBPowers() {
+    if (UIHero* card = uiHero.get(); card && !isEnemy) card->SpawnBPowers();
+}
+
+int Hero::GetLevelUpCount(int powerID) const {
+    if (powerID < 0 || powerID >= int(powersLevelAtStart.size()) || powerID >= int(powersLevelAtEnd.size())) return 0;
+    return powersLevelAtEnd[std::size_t(powerID)] - powersLevelAtStart[std::size_t(powerID)];
 }
 
 void Hero::AnimSpecial(int ID) {

@@ -94,6 +94,24 @@ public:
     void Deliver();
     void VictoryAnimation() {}
 
+    // Powers. A power is fired as a fresh copy of its template under this hero (see Power).
+    /// Fires button power `ID` (the power buttons): a copy of powers[ID] started with the avatar's
+    /// gesture. An index outside `powers` is refused with a log line.
+    void UsePower(int ID);
+    /// Fires the entry power (identifier -1, no gesture), once per deployment from the deployment clip.
+    /// A hero on the enemy side (the boss) never fires it; an empty `entryPower` fires nothing.
+    void UseEntryPower();
+    /// Copies `powerTemplate` as a child of this hero (its pose taken relative to the hero), sets the
+    /// copy's owner to this hero and its powerID to `ID`, then starts it: AskPower when `handAnim`, else
+    /// Activate. Returns the copy (null for an empty template).
+    Power* CreatePower(const Power* powerTemplate, int ID, bool handAnim);
+    /// Asks this hero's card to create its power buttons (after the card exists, from the deployment
+    /// clip); a hero on the enemy side has no buttons.
+    void ActivateBPowers();
+    /// Power levels button power `powerID` gained during the map: its level at death minus its level at
+    /// the first frame. 0 while either snapshot lacks that index (before the death, a bad index).
+    int GetLevelUpCount(int powerID) const;
+
     /// Attack clips call DealDamages (melee) or UseProjectile (ranged) at the hit, EndAttack at the end.
     bool onAnimationEvent(std::string_view function, int argument) override;
 

@@ -8,7 +8,8 @@ using engine::GameObject;
 
 namespace {
 
-const std::vector<std::string> kExpected = {"'UseEntryPower'", "'ActivateBPowers'"}; // powers come later
+// Nothing is left unhandled: the heroes answer the entry events themselves.
+const std::vector<std::string> kExpected = {};
 
 std::vector<std::string> heroPaths() { return templatesUnder("Heroes"); }
 

@@ -84,7 +84,7 @@ TEST_F(UnitCombat, EveryHeroWalksUpToAnEnemyAndKillsIt) {
         world->destroy(enemyObject);
         world->step(1.0 / 60.0);
     }
-    EXPECT_EQ(problems({"'UseEntryPower'", "'ActivateBPowers'"}), std::vector<std::string>{});
+    EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
 TEST_F(UnitCombat, EveryEnemyStrikesTheHeroItGoesFor) {
@@ -109,5 +109,5 @@ TEST_F(UnitCombat, EveryEnemyStrikesTheHeroItGoesFor) {
         world->destroy(enemyObject);
         run(2.1); // hit effects go too
     }
-    EXPECT_EQ(problems({"'UseEntryPower'", "'ActivateBPowers'"}), std::vector<std::string>{});
+    EXPECT_EQ(problems(), std::vector<std::string>{});
 }
