@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/screens/BPower.h"
 #include "game/units/Hero.h"
 
 namespace Kelvora {
@@ -25,6 +26,7 @@ ENGINE_DEFINE_COMPONENT(UIHero, KVBehaviour, "UIHero") {
         .field("expBar", &UIHero::expBar)
         .field("barsParent", &UIHero::barsParent)
         .field("powersParent", &UIHero::powersParent)
+        .field("BPowerTemplate", &UIHero::BPowerTemplate)
         .field("barTemplate", &UIHero::barTemplate)
         .field("tExpSpawn", &UIHero::tExpSpawn)
         .field("expSpawnPoint", &UIHero::expSpawnPoint);
@@ -70,6 +72,23 @@ void UIHero::SpawnLifeBars() {
     if (!h || !parent || !mark) return;
     const int n = int(h->maxHP());
     for (int i = 0; i < n; ++i) world().instantiate(*mark, parent);
+}
+
+void UIHero::SpawnBPowers() {
+    Hero* h = _owner.get();
+    GameObject* parent = powersParent.get();
+    const BPower* proto = BPowerTemplate.get();
+    if (!h || !parent || !proto) return;
+    auto* tweens = tweensOf(world());
+    const int k = int(h->powers.size());
+    for (int i = k; i >= 1; --i) {
+        GameObject& copy = world().instantiate(proto->gameObject(), parent);
+        copy.transform().setAsLastSibling();
+        if (BPower* button = copy.getComponent<BPower>()) button->SetButton(*h, i == k ? 3 : 7);
+        if (!tweens) continue;
+        copy.transform().setLocalScale(engine::Vec3(0.0f));
+        engine::tweenScale(*tweens, copy.transform(), 1.0f, 0.5f).setEase(engine::Ease::OutBack);
+    }
 }
 
 void UIHero::UpdateHP() {

@@ -13,11 +13,13 @@ class Image;
 
 namespace Kelvora {
 
+class BPower;
 class Hero;
 
 /// The card of a deployed hero on the in-game screen: name, portrait, level, a life bar with one
 /// mark per whole hit point, an experience bar, and a floating "+12XP" each time the hero gains
-/// experience (the level text pulses on a level-up). Destroyed when its hero dies.
+/// experience (the level text pulses on a level-up), and one power button per button power of the
+/// hero, made when the hero's deployment clip asks for them. Destroyed when its hero dies.
 class UIHero : public KVBehaviour {
     ENGINE_COMPONENT(UIHero)
 public:
@@ -28,15 +30,19 @@ public:
     engine::Handle<engine::ui::Image> lifeBar;
     engine::Handle<engine::ui::Image> expBar;
     engine::Handle<engine::GameObject> barsParent;
+    /// Holds only the power buttons: a button's index is its position among these children.
     engine::Handle<engine::GameObject> powersParent;
+    engine::Handle<BPower> BPowerTemplate; ///< the power button
     engine::Handle<engine::GameObject> barTemplate;
     engine::Handle<engine::ui::Text> tExpSpawn;
     engine::Handle<engine::GameObject> expSpawnPoint;
 
     void SetHero(Hero& hero);
     Hero* hero() const { return _owner.get(); }
-    /// Creates the card's power buttons; called by the hero once per deployment, after the card exists.
-    void SpawnBPowers() {}
+    /// Creates the card's power buttons, one per button power of the hero, each popping in from scale 0:
+    /// the first reads "unlock at level 3", every later one 7 (the levels that unlock powers 0 and 1).
+    /// Called by the hero once per deployment, after the card exists.
+    void SpawnBPowers();
 
 protected:
     void onDestroy() override;

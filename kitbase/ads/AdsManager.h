@@ -13,8 +13,10 @@ class AdsManager : public BaseManager {
 public:
     /// Shows an interstitial when one may be shown, then runs `action`; here: runs it at once.
     void ShowInterstitial(std::function<void()> action, float delay = -1.0f, bool force = false);
-    /// Shows a rewarded advert and reports whether the reward was earned; here: false at once.
-    void ShowRewarded(std::function<void(bool)> action);
+    /// Shows a rewarded advert and reports whether the reward was earned; here: false at once. Virtual:
+    /// the seam through which an advert network (or a test's scripted adverts) gives its answer, which
+    /// may come later, when the advert closes.
+    virtual void ShowRewarded(std::function<void(bool)> action);
     bool rewardedVisible() const { return false; }
     bool interstitialVisible() const { return false; }
 
