@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +24,10 @@ namespace {
 
 constexpr const char* kInMemory = ":memory:";
 
+/// A store that opened without a writable file (the disk was full) tries again this often, at the
+/// next write after the interval; a failed open is cheap but not free, and writes come with coins.
+constexpr std::chrono::seconds kReopenInterval{5};
+
 /// Written in every file we create, so another program's SQLite file is never taken for ours.
 constexpr std::int64_t kApplicationId = 0x4B4C5046; // "KLPF"
 /// Bumped when the table layout changes; a file with another version is not read as ours.
@@ -29,15 +36,16 @@ constexpr std::int64_t kSchemaVersion = 1;
 /// The one table. `kind` is the PreferenceValue index; `value` has no declared type so SQLite keeps
 /// each value exactly as bound (no affinity conversions). A float row may hold NULL because SQLite
 /// stores a bound NaN as NULL; it reads back as NaN. The CHECK keeps kind and value consistent,
-/// and the integrity check at open verifies it.
+/// and the integrity check at open reports rows that break it (they are dropped one by one).
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, "
     "CHECK ((kind = 0 AND typeof(value) = 'integer') OR (kind = 1 AND typeof(value) IN ('real', 'null')) "
     "OR (kind = 2 AND typeof(value) = 'text'))) WITHOUT ROWID";
 
 /// A second process holding a write lock (another copy of the game, a backup tool) gets this long
-/// to finish before the open or the write gives up.
-constexpr int kBusyTimeoutMs = 2000;
+/// to finish before the open gives up. Writes during play never wait: they fail as busy at once and
+/// the store keeps them for a later try, so a held lock cannot stall frames.
+constexpr int kOpenBusyTimeoutMs = 2000;
 
 /// Files SQLite may keep beside a database; they belong to it and move with it.
 constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -89,6 +97,29 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return SQLITE_OK;
 }
 
+/// How many problems the integrity check lists before it stops.
+constexpr int kIntegrityProblemsListed = 100;
+
+/// Runs the integrity check; `report` is "ok" when the file is sound or when every problem it
+/// lists is a row breaking the table's own rules (checked and dropped row by row when reading).
+/// A full list of such rows cannot hide damage past it: the check stops listing there, so the
+/// file is then treated as damaged.
+int integrityReport(sqlite3* db, std::string& report) {
+    Statement s(db, ("PRAGMA integrity_check(" + std::to_string(kIntegrityProblemsListed) + ")").c_str());
+    std::vector<std::string> problems;
+    int rc = SQLITE_OK;
+    while ((rc = s.step()) == SQLITE_ROW) problems.push_back(columnText(s.get(), 0));
+    if (rc != SQLITE_DONE) return rc;
+    auto rowRule = [](const std::string& p) {
+        return p.rfind("CHECK constraint failed in prefs", 0) == 0 || p.rfind("NULL value in prefs.", 0) == 0;
+    };
+    const bool onlyRows = !problems.empty() && problems.front() != "ok" &&
+                          int(problems.size()) < kIntegrityProblemsListed &&
+                          std::all_of(problems.begin(), problems.end(), rowRule);
+    report = problems.empty() ? std::string("no report") : onlyRows ? std::string("ok") : problems.front();
+    return SQLITE_OK;
+}
+
 /// SQLite's integrity report spans lines; the log wants one line per event.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -105,6 +136,15 @@ bool meansDamage(int code) {
     case SQLITE_FORMAT: return true;
     default: return code == SQLITE_IOERR_SHORT_READ;
     }
+}
+
+/// A full disk reaches us as SQLITE_FULL, or as an I/O error whose system error says so (SQLite
+/// reports a failed write of its shared-memory or journal file that way).
+bool meansDiskFull(sqlite3* db, int code) {
+    if ((code & 0xff) == SQLITE_FULL) return true;
+    if ((code & 0xff) != SQLITE_IOERR || !db) return false;
+    const int err = sqlite3_system_errno(db);
+    return err == ENOSPC || err == EDQUOT;
 }
 
 /// What the user can do when the store cannot be opened for a reason other than damage.
@@ -196,6 +236,55 @@ std::string moveAside(const std::string& path, const std::string& reason) {
 
 } // namespace
 
+namespace {
+
+/// Adds one stored row to `rows`; returns what is wrong with it instead when it cannot be used.
+std::string readRow(sqlite3_stmt* row, std::string& key, PreferenceRows& rows) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return "a type tag that is not a number";
+    const int valueType = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int64(row, 1)) {
+    case 0: {
+        if (valueType != SQLITE_INTEGER) return "an int whose value is not an integer";
+        const std::int64_t v = sqlite3_column_int64(row, 2);
+        // Only setInt writes ints, so a value outside int's range was never ours.
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return "an int out of range (" + std::to_string(v) + ")";
+        rows.emplace(std::move(key), v);
+        return {};
+    }
+    case 1:
+        // SQLite keeps a bound NaN as NULL; an integer is a float that lost its decimal point.
+        if (valueType == SQLITE_NULL) rows.emplace(std::move(key), std::numeric_limits<double>::quiet_NaN());
+        else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)
+            rows.emplace(std::move(key), sqlite3_column_double(row, 2));
+        else return "a float whose value is not a number";
+        return {};
+    case 2:
+        if (valueType != SQLITE_TEXT) return "a string whose value is not text";
+        rows.emplace(std::move(key), columnText(row, 2));
+        return {};
+    default: return "a value of unknown type";
+    }
+}
+
+} // namespace
+
+std::string quotedPreferenceName(std::string_view key) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 struct PreferenceDatabase::Attempt {
     Verdict verdict = Verdict::Ready;
     std::string reason; ///< for Damaged and Failed: what is wrong, phrased to follow the file name
@@ -210,9 +299,20 @@ PreferenceDatabase::PreferenceDatabase(const std::string& path, Log& log, Prefer
     if (!inMemory) prepareLocation(path);
 
     Attempt attempt = attemptOpen(path, rows);
-    if (attempt.verdict == Verdict::Ready) return;
+    if (attempt.verdict == Verdict::Ready) {
+        becomeReady(path, log);
+        return;
+    }
     closeAll();
     rows.clear();
+    if (attempt.verdict == Verdict::Failed && attempt.code == SQLITE_FULL && !inMemory && readWithoutWriting(path, rows)) {
+        path_ = path;
+        log_ = &log;
+        log.warning("[Prefs] The disk holding " + path +
+                    " is full: the game starts with the saved values and goes on without saving until there "
+                    "is space again.");
+        return;
+    }
     if (attempt.verdict == Verdict::Failed || inMemory)
         throw PreferenceStoreError("The preference file " + path + " " + attempt.reason + ". " +
                                    adviceFor(attempt.code));
@@ -222,7 +322,10 @@ PreferenceDatabase::PreferenceDatabase(const std::string& path, Log& log, Prefer
                 " and started with empty preferences.");
 
     attempt = attemptOpen(path, rows);
-    if (attempt.verdict == Verdict::Ready) return;
+    if (attempt.verdict == Verdict::Ready) {
+        becomeReady(path, log);
+        return;
+    }
     closeAll();
     rows.clear();
     throw PreferenceStoreError("A fresh preference file cannot be made at " + path + " (it " + attempt.reason +
@@ -231,9 +334,69 @@ PreferenceDatabase::PreferenceDatabase(const std::string& path, Log& log, Prefer
 
 PreferenceDatabase::~PreferenceDatabase() { closeAll(); }
 
+bool PreferenceDatabase::readWithoutWriting(const std::string& path, PreferenceRows& rows) {
+    // Exclusive locking before the first read keeps SQLite's write-ahead-log index in memory, so
+    // no shared-memory file has to be made: the values of a log the last run left are read too.
+    // (A read-only connection would need that file.) Nothing is written: no checkpoint on close.
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(sqliteFileName(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::int64_t applicationId = 0, version = 0;
+    std::string tableSql;
+    ok = ok && queryInt(db, "PRAGMA application_id", applicationId) == SQLITE_OK && applicationId == kApplicationId &&
+         queryInt(db, "PRAGMA user_version", version) == SQLITE_OK && version == kSchemaVersion &&
+         queryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", tableSql) ==
+             SQLITE_OK &&
+         tableSql == kCreateTable;
+    if (ok) {
+        Statement select(db, "SELECT key, kind, value FROM prefs");
+        int rc = SQLITE_OK;
+        while ((rc = select.step()) == SQLITE_ROW) {
+            std::string key = columnText(select.get(), 0);
+            readRow(select.get(), key, rows); // a bad row is dealt with once the file can be written
+        }
+        ok = rc == SQLITE_DONE;
+    }
+    sqlite3_close_v2(db);
+    if (!ok) rows.clear();
+    return ok;
+}
+
+bool PreferenceDatabase::reopenIfOffline(bool retryNow) {
+    if (db_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!retryNow && lastReopen_ && now - *lastReopen_ < kReopenInterval) return false;
+    lastReopen_ = now;
+    PreferenceRows onDisk; // the caller's cache already holds these and newer changes
+    if (attemptOpen(path_, onDisk).verdict == Verdict::Ready) {
+        becomeReady(path_, *log_);
+        return true;
+    }
+    closeAll();
+    return false;
+}
+
+void PreferenceDatabase::becomeReady(const std::string& path, Log& log) {
+    sqlite3_busy_timeout(db_, 0);
+    dropBadRows(path, log);
+}
+
+void PreferenceDatabase::dropBadRows(const std::string& path, Log& log) {
+    for (const auto& [key, problem] : badRows_) {
+        const bool deleted = remove(key);
+        log.warning("[Prefs] " + path + ": the value named " + quotedPreferenceName(key) + " holds " + problem +
+                    "; it reads as its default and every other value is kept" +
+                    (deleted ? "." : " (the row stays in the file: " + lastError_ + ")."));
+    }
+    badRows_.clear();
+}
+
 PreferenceDatabase::Attempt PreferenceDatabase::attemptOpen(const std::string& path, PreferenceRows& rows) {
     const bool inMemory = path == kInMemory;
     auto failed = [this](int code, const std::string& what) {
+        if (meansDiskFull(db_, code))
+            return Attempt{Verdict::Failed, what + " because the disk is full", SQLITE_FULL};
         const std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return Attempt{meansDamage(code) ? Verdict::Damaged : Verdict::Failed, what + " (" + detail + ")", code};
     };
@@ -243,13 +406,13 @@ PreferenceDatabase::Attempt PreferenceDatabase::attemptOpen(const std::string& p
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "cannot be opened");
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
     // Only read until the file is known to be ours, so a damaged file is moved aside as found:
     // closing would otherwise checkpoint its write-ahead log into it and delete the log.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string integrity;
-    rc = queryText(db_, "PRAGMA integrity_check(1)", integrity);
+    rc = integrityReport(db_, integrity);
     if (rc != SQLITE_OK) return failed(rc, meansDamage(rc) ? "is not a usable database" : "cannot be read");
     if (integrity != "ok") return damaged("failed its integrity check (" + oneLine(integrity) + ")");
 
@@ -309,23 +472,15 @@ PreferenceDatabase::Attempt PreferenceDatabase::attemptOpen(const std::string& p
         }
     }
 
+    // A row whose kind and value disagree (the table's CHECK can be switched off by another
+    // program) costs only that row: it is left out here and deleted once the file is writable.
+    badRows_.clear();
     Statement select(db_, "SELECT key, kind, value FROM prefs");
     while ((rc = select.step()) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         std::string key = columnText(row, 0);
-        const int valueType = sqlite3_column_type(row, 2);
-        switch (sqlite3_column_int(row, 1)) {
-        case 0:
-            if (valueType != SQLITE_INTEGER) return damaged("holds an int that is not an integer");
-            rows.emplace(std::move(key), std::int64_t(sqlite3_column_int64(row, 2)));
-            break;
-        case 1:
-            rows.emplace(std::move(key), valueType == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                                  : sqlite3_column_double(row, 2));
-            break;
-        case 2: rows.emplace(std::move(key), columnText(row, 2)); break;
-        default: return damaged("holds a value of unknown type");
-        }
+        std::string problem = readRow(row, key, rows);
+        if (!problem.empty()) badRows_.emplace_back(std::move(key), std::move(problem));
     }
     if (rc != SQLITE_DONE) return failed(rc, "cannot be read");
 
@@ -363,7 +518,7 @@ bool PreferenceDatabase::put(std::string_view key, const PreferenceValue& value)
             },
             value);
     if (rc != SQLITE_OK) {
-        lastError_ = sqlite3_errstr(rc);
+        noteFailure(rc);
         sqlite3_clear_bindings(upsert_);
         return false;
     }
@@ -373,21 +528,55 @@ bool PreferenceDatabase::put(std::string_view key, const PreferenceValue& value)
 bool PreferenceDatabase::remove(std::string_view key) {
     const int rc = bindText(delete_, 1, key);
     if (rc != SQLITE_OK) {
-        lastError_ = sqlite3_errstr(rc);
+        noteFailure(rc);
         sqlite3_clear_bindings(delete_);
         return false;
     }
     return run(delete_);
 }
 
-bool PreferenceDatabase::removeAll() { return run(deleteAll_); }
+bool PreferenceDatabase::apply(const PreferenceChanges& changes, bool retryOpenNow) {
+    busy_ = diskFull_ = false;
+    if (!reopenIfOffline(retryOpenNow)) {
+        diskFull_ = true;
+        lastError_ = "the disk is full";
+        return false;
+    }
+    auto applyOne = [this](const auto& change) {
+        return change.second ? put(change.first, *change.second) : remove(change.first);
+    };
+    if (!changes.clearAll && changes.values.size() == 1) return applyOne(*changes.values.begin());
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    bool ok = !changes.clearAll || run(deleteAll_);
+    for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) ok = applyOne(*it);
+    if (ok && exec("COMMIT")) return true;
+    const std::string error = lastError_;
+    const bool wasBusy = busy_, wasFull = diskFull_;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    lastError_ = error;
+    busy_ = wasBusy;
+    diskFull_ = wasFull;
+    return false;
+}
+
+bool PreferenceDatabase::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) noteFailure(rc);
+    return rc == SQLITE_OK;
+}
 
 bool PreferenceDatabase::run(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) noteFailure(rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement); // the bound views belong to the caller
     return rc == SQLITE_DONE;
+}
+
+void PreferenceDatabase::noteFailure(int code) {
+    diskFull_ = meansDiskFull(db_, code);
+    busy_ = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    lastError_ = diskFull_ ? std::string("the disk is full") : std::string(sqlite3_errmsg(db_));
 }
 
 void PreferenceDatabase::closeAll() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -27,28 +28,10 @@ std::string homeFolder() {
     return {};
 }
 
-/// Keys are quoted in log lines so empty names and names with spaces read unambiguously; control
-/// bytes are escaped so a name can never split or forge a log line.
-std::string quoted(std::string_view key) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 struct PreferenceStore::Impl {
-    Impl(std::string p, Log& l) : path(std::move(p)), log(l), database(path, log, rows) {}
+    Impl(std::string p, Log& l) : path(std::move(p)), log(l), database(path, log, rows), unsaved(database.offline()) {}
 
     template <class T>
     const T* find(std::string_view key) const {
@@ -56,22 +39,56 @@ struct PreferenceStore::Impl {
         return it == rows.end() ? nullptr : std::get_if<T>(&it->second);
     }
 
-    /// Disk first; the cache changes only once the write is committed.
-    bool write(std::string_view key, PreferenceValue value) {
-        if (!database.put(key, value)) {
-            log.error("[Prefs] Could not save " + quoted(key) + " in " + path + ": " + database.lastError() +
-                      "; it keeps its previous value.");
-            return false;
+    /// The cache shows a change at once; the disk gets it with every change still waiting.
+    bool change(std::string_view key, std::optional<PreferenceValue> value) {
+        if (value) {
+            if (auto it = rows.find(key); it != rows.end()) it->second = *value;
+            else rows.emplace(std::string(key), *value);
+        } else if (auto it = rows.find(key); it != rows.end()) {
+            rows.erase(it);
         }
-        if (auto it = rows.find(key); it != rows.end()) it->second = std::move(value);
-        else rows.emplace(std::string(key), std::move(value));
-        return true;
+        if (auto it = pending.values.find(key); it != pending.values.end()) it->second = std::move(value);
+        else pending.values.emplace(std::string(key), std::move(value));
+        return flush();
+    }
+
+    bool clear() {
+        rows.clear();
+        pending.values.clear();
+        pending.clearAll = true;
+        return flush();
+    }
+
+    /// Commits what is waiting. The first failure of a run of them logs one line (a held lock or a
+    /// full disk would otherwise log at every coin); the first success after them logs another.
+    bool flush(bool retryOpenNow = false) {
+        if (pending.empty()) return true;
+        if (database.apply(pending, retryOpenNow)) {
+            if (unsaved)
+                log.info("[Prefs] Saving to " + path + " again; the " + std::to_string(pending.values.size()) +
+                         " values that were waiting are on disk.");
+            unsaved = false;
+            pending = {};
+            return true;
+        }
+        if (!unsaved) {
+            const std::string what = database.busy() ? "the save is busy: another program holds its lock"
+                                     : database.diskFull() ? "the disk is full"
+                                                           : database.lastError();
+            log.warning("[Prefs] Cannot save to " + path + " now (" + what +
+                        "). The game goes on with the new values kept in memory and saves them with the next "
+                        "write that succeeds.");
+        }
+        unsaved = true;
+        return false;
     }
 
     std::string path;
     Log& log;
     PreferenceRows rows; // filled by `database` at open, so declared before it
     PreferenceDatabase database;
+    PreferenceChanges pending; ///< shown by `rows` already, not yet committed
+    bool unsaved = false;      ///< a flush has failed and none has succeeded since
 };
 
 PreferenceStore::PreferenceStore(std::string path, Log& log) : impl_(std::make_unique<Impl>(std::move(path), log)) {
@@ -107,35 +124,23 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return v ? *v : std::string(defaultValue);
 }
 
-bool PreferenceStore::setInt(std::string_view key, int value) { return impl_->write(key, std::int64_t(value)); }
+bool PreferenceStore::setInt(std::string_view key, int value) { return impl_->change(key, std::int64_t(value)); }
 
-bool PreferenceStore::setFloat(std::string_view key, float value) { return impl_->write(key, double(value)); }
+bool PreferenceStore::setFloat(std::string_view key, float value) { return impl_->change(key, double(value)); }
 
 bool PreferenceStore::setString(std::string_view key, std::string_view value) {
-    return impl_->write(key, std::string(value));
+    return impl_->change(key, std::string(value));
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return impl_->rows.find(key) != impl_->rows.end(); }
 
-bool PreferenceStore::deleteKey(std::string_view key) {
-    if (!impl_->database.remove(key)) {
-        impl_->log.error("[Prefs] Could not delete " + quoted(key) + " from " + impl_->path + ": " +
-                         impl_->database.lastError() + "; it keeps its value.");
-        return false;
-    }
-    if (auto it = impl_->rows.find(key); it != impl_->rows.end()) impl_->rows.erase(it);
-    return true;
-}
+bool PreferenceStore::deleteKey(std::string_view key) { return impl_->change(key, std::nullopt); }
 
-bool PreferenceStore::deleteAll() {
-    if (!impl_->database.removeAll()) {
-        impl_->log.error("[Prefs] Could not delete the preferences in " + impl_->path + ": " +
-                         impl_->database.lastError() + "; they keep their values.");
-        return false;
-    }
-    impl_->rows.clear();
-    return true;
-}
+bool PreferenceStore::deleteAll() { return impl_->clear(); }
+
+bool PreferenceStore::flush() { return impl_->flush(true); }
+
+bool PreferenceStore::hasUnsavedChanges() const { return !impl_->pending.empty(); }
 
 std::size_t PreferenceStore::size() const { return impl_->rows.size(); }
 

@@ -19,19 +19,24 @@ public:
 /// Typed values (int, float, string) under string names, kept in one SQLite file. This is where
 /// the game keeps its progress, so it favours never losing an acknowledged write:
 ///
-/// - Every successful `set…` / `delete…` is its own committed transaction before the call returns;
-///   a process that dies right after (crash, kill -9, the phone OS reclaiming the app) loses
-///   nothing it was told was written. PreferenceDatabase.cpp says what a power cut may cost.
-/// - Reads come from a cache loaded at open and updated only after a write commits, so a read
-///   always shows what is on disk. One store object owns its file: a second process writing the
-///   same file behind its back is not seen until the next open.
+/// - Every `set…` / `delete…` that returns true is committed before the call returns; a process
+///   that dies right after (crash, kill -9, the phone OS reclaiming the app) loses nothing it was
+///   told was written. PreferenceDatabase.cpp says what a power cut may cost.
+/// - A change that cannot be committed now (another program holds the file's lock, the disk is
+///   full, an I/O error) returns false and is kept in memory: reads show it, and it is committed
+///   with the next change that can be, or by `flush()`. Nothing waits for a lock, so a held lock
+///   never stalls the caller. One warning line says that saving stopped, one info line that it
+///   goes on again; changes still waiting when the process ends are lost.
+/// - Reads come from a cache loaded at open and updated with every change. One store object owns
+///   its file: a second process writing the same file behind its back is not seen until the next
+///   open.
 /// - Each name holds one value of one type. Reading a name with another getter than the one its
 ///   value was written with gives the default, exactly as for a missing name (`hasKey` is still
 ///   true). Writing a name with another setter replaces the value and its type.
 /// - Names and string values are arbitrary byte strings (UTF-8 in practice, embedded NULs kept);
 ///   they only ever reach SQLite as bound parameters.
-/// - A write that fails (disk full, I/O error) returns false, logs an error line and leaves the
-///   previous value in place, in the cache and on disk alike.
+/// - A stored row that cannot be used (its type tag and value disagree, an int out of range) is
+///   dropped at open with a warning naming it; every other value is kept.
 ///
 /// Single-threaded: use a store from one thread at a time.
 class PreferenceStore {
@@ -72,11 +77,17 @@ public:
 
     /// True when `key` holds a value of any type.
     bool hasKey(std::string_view key) const;
-    /// Removes `key` (a missing name is not an error). False only when the removal could not be
-    /// committed.
+    /// Removes `key` (a missing name is not an error). False when the removal could not be
+    /// committed yet.
     bool deleteKey(std::string_view key);
     /// Removes every value. False only when the removal could not be committed.
     bool deleteAll();
+
+    /// Commits the changes still waiting (see above); true when none is left. Called at pause and
+    /// quit, so a lock held by another program for a while costs nothing once it is released.
+    bool flush();
+    /// Whether some change has not reached the disk yet.
+    bool hasUnsavedChanges() const;
 
     /// Number of names holding a value.
     std::size_t size() const;

@@ -215,36 +215,6 @@ TEST(PreferenceStoreRecovery, AFileHeldByAnotherProgramIsReportedAndLeftInPlace)
     EXPECT_EQ(prefs.size(), 300u);
 }
 
-TEST(PreferenceStoreRecovery, AWriteThatCannotBeCommittedReportsFailureAndKeepsTheOldValue) {
-    TempFolder folder;
-    const std::string path = folder.file("prefs.sqlite");
-    Log log;
-    PreferenceStore prefs(path, log);
-    ASSERT_TRUE(prefs.setInt("MONEY1", 100));
-    ASSERT_TRUE(prefs.setString("PSEUDO1", "Ace"));
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    {
-        LogCapture capture(log, LogLevel::Warning);
-        EXPECT_FALSE(prefs.setInt("MONEY1", 999));
-        EXPECT_FALSE(prefs.deleteKey("forged\nE line"));
-        EXPECT_FALSE(prefs.deleteAll());
-        EXPECT_EQ(prefs.getInt("MONEY1"), 100);
-        EXPECT_EQ(prefs.getString("PSEUDO1"), "Ace");
-        ASSERT_EQ(capture.lines().size(), 3u) << ::testing::PrintToString(capture.lines());
-        EXPECT_EQ(capture.lines()[0].rfind("E ", 0), 0u);
-        EXPECT_NE(capture.lines()[0].find("\"MONEY1\""), std::string::npos) << capture.lines()[0];
-        EXPECT_NE(capture.lines()[1].find("\"forged\\x0aE line\""), std::string::npos) << capture.lines()[1];
-    }
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    EXPECT_TRUE(prefs.setInt("MONEY1", 150));
-    EXPECT_EQ(PreferenceStore(path, log).getInt("MONEY1"), 150);
-}
-
 TEST(PrefsModule, InstallsTheStoreAsAWorldServiceThatLogsToTheWorldLog) {
     TempFolder folder;
     const std::string path = folder.file("prefs.sqlite");
