@@ -6,6 +6,9 @@
 #include "kitbase/analytics/AnalyticsManager.h"
 #include "kitbase/core/KVConfig.h"
 #include "kitbase/core/KVManager.h"
+#include "kitbase/sound/SoundElement.h"
+#include "kitbase/sound/SoundManager.h"
+#include "kitbase/sound/SoundResourcesManager.h"
 
 namespace Kelvora::Kitbase {
 
@@ -13,6 +16,9 @@ void installKitbase(engine::World& world, engine::ContentLibrary& content) {
     world.components().add<KVManager>();
     world.components().add<AnalyticsManager>();
     world.components().add<AdsManager>();
+    world.components().add<SoundManager>();
+    world.components().add<SoundElement>();
+    world.components().add<SoundResourcesManager>();
     KVConfig::RegisterAssetKind(content);
 }
 

@@ -158,6 +158,12 @@ std::shared_ptr<AudioClip> AudioService::loadClip(std::string_view resourcePath)
 }
 
 std::vector<std::shared_ptr<AudioClip>> AudioService::loadClipsInFolder(std::string_view folder) {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const std::string& path : clipPathsInFolder(folder)) clips.push_back(loadClip(path));
+    return clips;
+}
+
+std::vector<std::string> AudioService::clipPathsInFolder(std::string_view folder) const {
     if (!library_)
         throw ContentError("audio folder '" + std::string(folder) +
                            "' cannot be loaded: audio was installed without a content library");
@@ -181,10 +187,8 @@ std::vector<std::shared_ptr<AudioClip>> AudioService::loadClipsInFolder(std::str
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::vector<std::shared_ptr<AudioClip>> clips;
-    clips.reserve(names.size());
-    for (const std::string& name : names) clips.push_back(loadClip(prefix.empty() ? name : prefix + "/" + name));
-    return clips;
+    for (std::string& name : names) name = prefix.empty() ? name : prefix + "/" + name;
+    return names;
 }
 
 std::vector<std::int16_t> AudioService::render(int frames) {

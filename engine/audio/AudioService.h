@@ -73,6 +73,10 @@ public:
     /// both a .wav and an .ogg file is loaded once (the .wav). An absent folder gives none.
     /// Throws ContentError when a file in it cannot be read, or when there is no library.
     std::vector<std::shared_ptr<AudioClip>> loadClipsInFolder(std::string_view folder);
+    /// Resource paths of the clips `loadClipsInFolder` would load ("Sounds/Effects/Hit"), sorted, for
+    /// callers that load them one by one and keep going past a bad file. Throws ContentError for a
+    /// folder outside the content root, or when there is no library.
+    std::vector<std::string> clipPathsInFolder(std::string_view folder) const;
 
     /// Mixes `frames` stereo frames (interleaved L, R, 16-bit) and moves playback on by that much.
     /// Loopback: the real mix; Silent: zeros (playback still moves on); Device: empty (the device

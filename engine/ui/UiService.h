@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Screen.h"
@@ -24,6 +25,7 @@ namespace engine::ui {
 
 class RectTransform;
 
+class Button;
 class Canvas;
 class Font;
 class Graphic;
@@ -66,6 +68,9 @@ public:
     Selectable* selectableAt(Vec2 screenPixel) const;
     /// The widget holding the current press, if any.
     Selectable* pressedWidget() const { return pressed_.get(); }
+    /// Every button click of this UI, raised just before the button's own onClick (UI tap sounds, a
+    /// click counter), so listeners hear of it even when the click hides or destroys the button.
+    Event<Button&> buttonClicked;
 
     /// The screen the latest layout used (the world's Screen service, or a default portrait one).
     const Screen& screen() const { return screen_; }

@@ -10,6 +10,7 @@ namespace Kelvora::Kitbase {
 
 class AdsManager;
 class AnalyticsManager;
+class SoundManager;
 
 /// The framework root: one per run, instantiated from its template ("Kitbase/KVManager") at start-up
 /// before any game component, kept for the whole run. Holds the configuration and the framework's
@@ -25,6 +26,7 @@ public:
     KVDataManager dataManager;
     engine::Handle<AnalyticsManager> analyticsManager;
     engine::Handle<AdsManager> adsManager;
+    engine::Handle<SoundManager> soundManager;
 
     void OnGameStarted(int level);
     void OnGameFinished(bool levelComplete, float score);
