@@ -85,6 +85,11 @@ GameObject& ContentLibrary::loadTemplate(std::string_view resourcePath) {
 
     const std::string file = fileFor(path);
     if (!exists(path)) throw ContentError(file + ": template file does not exist (resource path '" + path + "')");
+    // Each template that refers to another loads it inside its own load; the chain must end well
+    // before the stack does.
+    if (impl_->loading.size() >= kMaxLoadChain)
+        throw ContentError(file + ": templates that load each other nest deeper than " + std::to_string(kMaxLoadChain) +
+                           " files; content never chains that deep");
     auto json = JsonFieldSource::parseFile(file);
 
     impl_->loading.emplace(path, nullptr);

@@ -56,6 +56,10 @@ public:
     /// Loads one asset of a registered kind from a file of its own format; throws on failure.
     using FileAssetLoader = std::function<std::shared_ptr<void>(const std::string& file)>;
 
+    /// Templates loading templates (nested instances, references) stop at this many files in one
+    /// chain.
+    static constexpr std::size_t kMaxLoadChain = 64;
+
     ContentLibrary(World& world, std::string assetRoot);
     ~ContentLibrary();
     ContentLibrary(const ContentLibrary&) = delete;

@@ -1,6 +1,8 @@
 #include "engine/assets/JsonFieldSource.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -29,13 +31,41 @@ std::string escapeToken(std::string_view key) {
     }
     return out;
 }
+
+/// Where the nesting of arrays and objects first goes deeper than `limit`, as a byte offset; npos
+/// when it never does. Strings are skipped, so brackets inside them do not count; the text need
+/// not be valid JSON (the parser reports that).
+std::size_t tooDeepAt(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
 } // namespace
 
 std::unique_ptr<JsonFieldSource> JsonFieldSource::parse(const std::string& text, const std::string& fileForMessages) {
+    // Deep documents would exhaust the stack of whoever walks them (the reader, the copy, the
+    // destructor), so they are refused before anything is built.
+    if (const std::size_t at = tooDeepAt(text, kMaxNesting); at != std::string::npos)
+        throw ContentError(fileForMessages + ": at byte " + std::to_string(at) + ": arrays and objects nested deeper than " +
+                           std::to_string(kMaxNesting) + " levels; content is never nested that deep");
     auto doc = std::make_shared<Document>();
     try {
         doc->root = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // Syntax errors, and numbers a double cannot hold (1e400): every failure of the library.
         throw ContentError(fileForMessages + ": not valid JSON (" + e.what() + "); fix the syntax at that place");
     }
     const void* node = &doc->root;
@@ -54,6 +84,10 @@ FieldSource::Kind JsonFieldSource::kind() const {
     const auto& n = nodeOf(node_);
     if (n.is_null()) return Kind::Null;
     if (n.is_boolean()) return Kind::Bool;
+    // An unsigned number above the int64 range is no integer we can hold; as a number it is
+    // refused by integer fields and read approximately by float fields.
+    if (n.is_number_unsigned() && n.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        return Kind::Number;
     if (n.is_number_integer()) return Kind::Integer;
     if (n.is_number()) return Kind::Number;
     if (n.is_string()) return Kind::String;
@@ -69,8 +103,7 @@ double JsonFieldSource::asNumber() const {
 }
 
 std::int64_t JsonFieldSource::asInteger() const {
-    const auto& n = nodeOf(node_);
-    return n.is_number_integer() ? n.get<std::int64_t>() : 0;
+    return kind() == Kind::Integer ? nodeOf(node_).get<std::int64_t>() : 0;
 }
 
 std::string JsonFieldSource::asString() const {

@@ -10,7 +10,11 @@ namespace engine {
 /// The JSON library stays inside this module: the header exposes engine types only.
 class JsonFieldSource final : public FieldSource {
 public:
-    /// Parses `text`; throws ContentError naming `fileForMessages` when it is not valid JSON.
+    /// Arrays and objects nested deeper than this are refused (the shipped content needs about 20).
+    static constexpr std::size_t kMaxNesting = 256;
+
+    /// Parses `text`; throws ContentError naming `fileForMessages` when it is not valid JSON, holds a
+    /// number a double cannot represent or nests deeper than kMaxNesting.
     static std::unique_ptr<JsonFieldSource> parse(const std::string& text, const std::string& fileForMessages);
     /// Reads and parses a file; throws ContentError when it is missing, unreadable or not JSON.
     static std::unique_ptr<JsonFieldSource> parseFile(const std::string& file);

@@ -42,7 +42,20 @@ GameObject& TemplateReader::read(const FieldSource& root, const std::function<vo
     return built;
 }
 
+namespace {
+/// Levels of objects above `object`, nested template copies included.
+int depthOf(const GameObject* object) {
+    int depth = 0;
+    for (; object; object = object->parent()) ++depth;
+    return depth;
+}
+} // namespace
+
 GameObject& TemplateReader::buildNode(const FieldSource& node, GameObject* parent) {
+    // Every walk of a tree (activation, copies, destruction) recurses once per level.
+    if (depthOf(parent) >= kMaxTreeDepth)
+        fail(node, "objects nested deeper than " + std::to_string(kMaxTreeDepth) +
+                       " levels (children of children...); content is never nested that deep");
     if (node.kind() != FieldSource::Kind::Object)
         fail(node, std::string("expected an object (a template node), got ") + FieldSource::describe(node.kind()));
     for (const auto& key : node.keys())

@@ -17,6 +17,10 @@ class TemplateReader final : public FieldReadContext {
 public:
     TemplateReader(ContentLibrary& library, World& world, std::string resourcePath, std::string file);
 
+    /// A tree deeper than this (counting the objects of nested templates) is refused; the shipped
+    /// content needs under 10.
+    static constexpr int kMaxTreeDepth = 100;
+
     /// Builds the prototype tree; `onRootCreated` runs as soon as the root object exists (so that
     /// references back to this template, made while its children are read, find it).
     GameObject& read(const FieldSource& root, const std::function<void(GameObject&)>& onRootCreated);

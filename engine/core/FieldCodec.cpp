@@ -1,6 +1,8 @@
 #include "engine/core/FieldCodec.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -25,6 +27,18 @@ bool expectKind(const FieldSource& s, FieldReadContext& ctx, bool ok, const char
     return ok;
 }
 
+bool refuseInteger(const FieldSource& s, FieldReadContext& ctx, std::int64_t value, std::int64_t min, std::uint64_t max) {
+    ctx.fail(s, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+                    std::to_string(value));
+    return false;
+}
+
+bool expectFloatRange(const FieldSource& s, FieldReadContext& ctx, double value) {
+    if (std::abs(value) <= double(std::numeric_limits<float>::max())) return true;
+    ctx.fail(s, "expected a number a float can hold (at most 3.4e38 either way), got " + std::to_string(value));
+    return false;
+}
+
 bool readFloats(const FieldSource& s, FieldReadContext& ctx, float* out, std::size_t minCount, std::size_t maxCount,
                 const char* expected) {
     if (s.kind() != FieldSource::Kind::Array || s.size() < minCount || s.size() > maxCount) {
@@ -39,6 +53,7 @@ bool readFloats(const FieldSource& s, FieldReadContext& ctx, float* out, std::si
             ctx.fail(*e, std::string("expected a number, got ") + FieldSource::describe(e->kind()));
             return false;
         }
+        if (!expectFloatRange(*e, ctx, e->asNumber())) return false;
         out[i] = float(e->asNumber());
     }
     return true;

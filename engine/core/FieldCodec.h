@@ -2,10 +2,13 @@
 /// How authored values are read into component fields and how references are remapped in copies.
 /// Specialise `FieldCodec<T>` for a new field type (an engine module does so for its asset types);
 /// each codec says what it expects, reads a value, and remaps the references it holds.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,6 +51,12 @@ struct FieldCodec; // no codec: the field type cannot be authored
 
 namespace detail {
 bool expectKind(const FieldSource& s, FieldReadContext& ctx, bool ok, const char* expected);
+/// Refuses (through ctx) an integer outside [min, max], which a narrowing would silently change;
+/// returns false.
+bool refuseInteger(const FieldSource& s, FieldReadContext& ctx, std::int64_t value, std::int64_t min, std::uint64_t max);
+/// Refuses (through ctx) a number beyond a float's range: it would become infinity, which
+/// poisons every sum and every conversion to an integer downstream.
+bool expectFloatRange(const FieldSource& s, FieldReadContext& ctx, double value);
 bool readFloats(const FieldSource& s, FieldReadContext& ctx, float* out, std::size_t minCount, std::size_t maxCount,
                 const char* expected);
 } // namespace detail
@@ -67,7 +76,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static std::string expected() { return "an integer"; }
     static bool read(const FieldSource& s, T& v, FieldReadContext& ctx) {
         if (!detail::expectKind(s, ctx, s.kind() == FieldSource::Kind::Integer, "an integer")) return false;
-        v = T(s.asInteger());
+        const std::int64_t n = s.asInteger();
+        if (!std::in_range<T>(n))
+            return detail::refuseInteger(s, ctx, n, std::int64_t(std::numeric_limits<T>::min()),
+                                         std::uint64_t(std::numeric_limits<T>::max()));
+        v = T(n);
         return true;
     }
 };
@@ -89,7 +102,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string expected() { return "a number"; }
     static bool read(const FieldSource& s, T& v, FieldReadContext& ctx) {
         if (!detail::expectKind(s, ctx, s.isNumber(), "a number")) return false;
-        v = T(s.asNumber());
+        const double d = s.asNumber();
+        if constexpr (sizeof(T) < sizeof(double))
+            if (!detail::expectFloatRange(s, ctx, d)) return false;
+        v = T(d);
         return true;
     }
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/FieldCodec.h"
@@ -198,6 +199,7 @@ TEST_P(ContentLibraryErrors, RefusesBadContentWithFileJsonPathAndWhatWasExpected
     write("Tints/Broken", R"({"nope": 1})");
     write("Loop/A", R"({"children": [{"template": "Loop/B"}]})");
     write("Loop/B", R"({"children": [{"template": "Loop/A"}]})");
+    write("Fx/Huge", R"({"position": [0, -1e999, 0]})");
     write("Bad", GetParam().json);
     const std::string message = loadError("Bad");
     EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
@@ -230,13 +232,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"bad asset", R"({"components": [{"type": "Unit", "tint": "Tints/Broken"}]})", "a tint needs \"color\""},
         BadContent{"failing rule", R"({"children": [{"name": "Arm", "components": [{"type": "Unit", "count": -2}]}]})",
                    "object 'Bad/Arm': Unit needs a count of 0 or more"},
-        BadContent{"missing asset", R"({"components": [{"type": "Unit", "tint": "Tints/Nope"}]})", "asset file does not exist"}),
+        BadContent{"missing asset", R"({"components": [{"type": "Unit", "tint": "Tints/Nope"}]})", "asset file does not exist"},
+        // Every failure of the JSON library is a content error naming the file, even for a number
+        // no double holds, and in a file loaded while another is being read.
+        BadContent{"number beyond a double", R"({"components": [{"type": "Unit", "speed": 1e400}]})", "not valid JSON"},
+        BadContent{"nested file with a number beyond a double", R"({"children": [{"template": "Fx/Huge"}]})",
+                   "Fx/Huge.json: not valid JSON"},
+        BadContent{"integer beyond 64 bits", R"({"components": [{"type": "Unit", "count": 18446744073709551615}]})",
+                   "at /components/0/count: expected"},
+        BadContent{"integer beyond int", R"({"components": [{"type": "Unit", "count": 4294967296}]})",
+                   "at /components/0/count: expected an integer from -2147483648 to 2147483647, got 4294967296"},
+        BadContent{"number beyond a float", R"({"components": [{"type": "Unit", "speed": 1e39}]})",
+                   "at /components/0/speed: expected a number a float can hold"},
+        BadContent{"vector beyond a float", R"({"scale": [1, -1e39, 1]})", "at /scale/1: expected a number a float can hold"}),
     [](const auto& caseInfo) {
         std::string n = caseInfo.param.label;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+TEST_F(ContentLibraryTest, NestingBeyondTheLimitsIsRefusedWithAClearErrorInsteadOfOverflowingTheStack) {
+    struct Deep {
+        const char* label;
+        std::string json;
+        std::string expected;
+    };
+    auto repeat = [](const std::string& part, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += part;
+        return out;
+    };
+    const std::vector<Deep> cases = {
+        {"deep value", R"({"components": [{"type": "Unit", "speed": )" + repeat("[", 100000) + repeat("]", 100000) + "}]}",
+         "nested deeper than 256 levels"},
+        {"deep brackets inside a string do not count, the real ones do",
+         R"({"name": ")" + repeat("[", 500) + R"(", "position": )" + repeat("[", 300) + repeat("]", 300) + "}",
+         "nested deeper than 256 levels"},
+        {"deep children", repeat(R"({"children": [)", 50000) + repeat("]}", 50000), "nested deeper than 256 levels"},
+        {"children deeper than a tree may be", repeat(R"({"children": [)", 100) + "{}" + repeat("]}", 100),
+         "objects nested deeper than 100 levels"},
+    };
+    for (const Deep& c : cases) {
+        SCOPED_TRACE(c.label);
+        write("Deep", c.json);
+        const std::string message = loadError("Deep");
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message.substr(0, 300);
+        EXPECT_NE(message.find((root_ / "Deep.json").string()), std::string::npos) << message.substr(0, 300);
+    }
+    write("Deep", repeat(R"({"children": [)", 99) + "{}" + repeat("]}", 99));
+    EXPECT_NO_THROW(library_->loadTemplate("Deep")) << "100 levels of objects are fine";
+
+    // A chain of files, each nesting the next, ends at a fixed length.
+    for (int i = 0; i < 200; ++i)
+        write("Chain/T" + std::to_string(i), R"({"children": [{"template": "Chain/T)" + std::to_string(i + 1) + R"("}]})");
+    write("Chain/T200", "{}");
+    const std::string message = loadError("Chain/T0");
+    EXPECT_NE(message.find("nest deeper than 64 files"), std::string::npos) << message.substr(0, 300);
+}
 
 TEST_F(ContentLibraryTest, AComponentAuthoredSwitchedOffStaysOffInCopies) {
     write("Units/Sleeper", R"({"components": [{"type": "Unit", "enabled": false, "count": 3}]})");
