@@ -57,6 +57,11 @@ public:
     void AskPower();
 
 protected:
+    /// The knock-back of every missile and projectile hit (bouncing shot, projectile waves): the unit is
+    /// thrown this hard away from the power copy and upwards.
+    static constexpr float kHitKnockBack = 300.0f;
+    static constexpr float kHitKnockBackUp = 300.0f;
+
     /// `base + perLevel × (powerLevel − 1)` in float arithmetic, the level read now.
     float LevelScaled(float base, float perLevel) const;
     /// The owner's `force` × `multiplier`; 0 without an owner.
