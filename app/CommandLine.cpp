@@ -42,6 +42,7 @@ std::string CommandLine::usage() {
            "  --no-vsync            do not wait for the display (frames still capped at 60 per second)\n"
            "  --screenshot PATH     write the composed frame to a PNG (at exit, or see --screenshot-at)\n"
            "  --screenshot-at S     take the screenshot once S seconds of game time have passed\n"
+           "  --audio-out PATH      mix the run's audio offline (OpenAL loopback, no sound device) into a WAV file\n"
            "  --level N             store level N as the current level before starting (writes the save)\n"
            "  --autoplay            a built-in bot plays (through taps and drags) and then the run ends\n"
            "  --levels N            attempts the bot plays (default 3)\n"
@@ -108,7 +109,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.windowHeight = h;
         } else if (a == "--level") {
             const std::string v = value("a level number");
-            if (cl.error.empty() && (!parseNumber(v, cl.startLevel) || cl.startLevel < 1)) fail("--level needs a level number from 1, got '" + v + "'");
+            if (cl.error.empty() && (!parseNumber(v, cl.startLevel) || cl.startLevel < 1 || cl.startLevel > kMaxLevel))
+                fail("--level needs a level number from 1 to " + std::to_string(kMaxLevel) + ", got '" + v + "'");
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--levels") {
@@ -129,6 +131,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             const std::string v = value("a number of seconds");
             if (cl.error.empty() && (!parseNumber(v, s) || s < 0)) fail("--screenshot-at needs 0 or more seconds, got '" + v + "'");
             cl.screenshotAt = s;
+        } else if (a == "--audio-out") {
+            cl.audioOut = value("a WAV file path");
         } else {
             fail("unknown option '" + a + "'");
         }

@@ -23,10 +23,15 @@ struct CommandLine {
     bool offscreen = false;
     bool noVsync = false;
     int startLevel = 0; ///< > 0: store this level number before the game starts
+    /// The highest --level: far beyond what play reaches (a level every half minute for a year is
+    /// about a million), and low enough that everything derived from it (the next level, enemy
+    /// strength steps) stays well inside an int.
+    static constexpr int kMaxLevel = 1'000'000;
     bool autoplay = false;
     int levels = 3; ///< attempts the bot plays before the run ends
     std::string screenshotPath;
     std::optional<double> screenshotAt;
+    std::string audioOut; ///< non-empty: the run's audio mix is written to this WAV file
 
     std::string error; ///< non-empty when the arguments are not usable
 

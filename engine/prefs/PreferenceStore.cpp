@@ -134,6 +134,13 @@ bool PreferenceStore::setString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::hasKey(std::string_view key) const { return impl_->rows.find(key) != impl_->rows.end(); }
 
+PreferenceStore::Type PreferenceStore::typeOf(std::string_view key) const {
+    const auto it = impl_->rows.find(key);
+    if (it == impl_->rows.end()) return Type::Missing;
+    static_assert(std::variant_size_v<PreferenceValue> == 3);
+    return it->second.index() == 0 ? Type::Int : it->second.index() == 1 ? Type::Float : Type::String;
+}
+
 bool PreferenceStore::deleteKey(std::string_view key) { return impl_->change(key, std::nullopt); }
 
 bool PreferenceStore::deleteAll() { return impl_->clear(); }

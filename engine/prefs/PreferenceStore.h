@@ -77,6 +77,9 @@ public:
 
     /// True when `key` holds a value of any type.
     bool hasKey(std::string_view key) const;
+    enum class Type { Missing, Int, Float, String };
+    /// The type of the value `key` holds.
+    Type typeOf(std::string_view key) const;
     /// Removes `key` (a missing name is not an error). False when the removal could not be
     /// committed yet.
     bool deleteKey(std::string_view key);

@@ -12,6 +12,10 @@ class Hero;
 /// The game's progress store: the only access to persisted progress. Every operation reads or
 /// writes the preference store at once (through the framework's naming rule, key + "1"); composed
 /// keys are plain concatenations: base constant, hero nickname, power number.
+///
+/// A save can hold any int an edited or damaged file put there, so: levels read below 1, and
+/// experience and losses read below 0, give their default (with a warning; that key is reset), and
+/// all arithmetic on stored values holds at the int range instead of overflowing.
 class DataManager : public KVBehaviour {
     ENGINE_COMPONENT(DataManager)
 public:
@@ -82,6 +86,7 @@ protected:
 
 private:
     void raiseMoneyChange();
+    int ReadAtLeast(std::string_view key, int defaultValue, int minimum) const;
     engine::Event<> _onSave;
 };
 

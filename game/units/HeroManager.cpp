@@ -3,6 +3,7 @@
 #include "engine/core/FieldCodec.h"
 #include "game/core/DataManager.h"
 #include "game/units/Hero.h"
+#include "kitbase/core/SaturatingInt.h"
 
 namespace Kelvora {
 
@@ -17,7 +18,7 @@ int HeroManager::GetTotalLevel() const {
     const DataManager* d = dataManager();
     int total = 0;
     for (const auto& h : heroes)
-        if (const Hero* hero = h.get(); hero && d && d->IsHeroUnlocked(hero->nickName)) total += hero->level();
+        if (const Hero* hero = h.get(); hero && d && d->IsHeroUnlocked(hero->nickName)) total = Kitbase::SaturatingAdd(total, hero->level());
     return total;
 }
 

@@ -17,8 +17,23 @@ bool ADataManager::storeMissing(std::string_view operation, std::string_view key
     return true;
 }
 
+bool ADataManager::holdsOtherType(const std::string& name, int wanted) {
+    using Type = engine::PreferenceStore::Type;
+    const Type type = _store->typeOf(name);
+    if (type == Type::Missing || type == Type(wanted)) return false;
+    static const char* const names[] = {"nothing", "an int", "a float", "a string"};
+    // Reset that one name, so the save reads its default from now on; every other value stays.
+    std::fprintf(stderr, "W [DataManager] '%s' holds %s where %s is kept; it is reset to its default\n", name.c_str(),
+                 names[int(type)], names[wanted]);
+    _store->deleteKey(name);
+    return true;
+}
+
 int ADataManager::GetInt(std::string_view key, int defaultValue) {
-    return _store ? _store->getInt(GetKey(key), defaultValue) : defaultValue;
+    if (!_store) return defaultValue;
+    const std::string name = GetKey(key);
+    if (holdsOtherType(name, int(engine::PreferenceStore::Type::Int))) return defaultValue;
+    return _store->getInt(name, defaultValue);
 }
 
 void ADataManager::SetInt(std::string_view key, int value) {
@@ -26,7 +41,10 @@ void ADataManager::SetInt(std::string_view key, int value) {
 }
 
 float ADataManager::GetFloat(std::string_view key, float defaultValue) {
-    return _store ? _store->getFloat(GetKey(key), defaultValue) : defaultValue;
+    if (!_store) return defaultValue;
+    const std::string name = GetKey(key);
+    if (holdsOtherType(name, int(engine::PreferenceStore::Type::Float))) return defaultValue;
+    return _store->getFloat(name, defaultValue);
 }
 
 void ADataManager::SetFloat(std::string_view key, float value) {
@@ -34,7 +52,10 @@ void ADataManager::SetFloat(std::string_view key, float value) {
 }
 
 std::string ADataManager::GetString(std::string_view key, std::string_view defaultValue) {
-    return _store ? _store->getString(GetKey(key), defaultValue) : std::string(defaultValue);
+    if (!_store) return std::string(defaultValue);
+    const std::string name = GetKey(key);
+    if (holdsOtherType(name, int(engine::PreferenceStore::Type::String))) return std::string(defaultValue);
+    return _store->getString(name, defaultValue);
 }
 
 void ADataManager::SetString(std::string_view key, std::string_view value) {
@@ -49,6 +70,10 @@ bool ADataManager::HasKey(std::string_view key) { return _store && _store->hasKe
 
 void ADataManager::DeleteKey(std::string_view key) {
     if (!storeMissing("DeleteKey", key)) _store->deleteKey(GetKey(key));
+}
+
+void ADataManager::ForceSave() {
+    if (_store) _store->flush();
 }
 
 void ADataManager::DeleteAll(bool forceDeletion) {

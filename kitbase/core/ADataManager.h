@@ -12,6 +12,8 @@ namespace Kelvora::Kitbase {
 /// name of a logical key is `_prefix` + key + the decimal version (so "LEVEL" is stored as "LEVEL1").
 /// The store is bound by the framework root at start-up; while none is bound, reads give their
 /// defaults and writes are refused with a warning, so nothing crashes and nothing is half-written.
+/// A read of a name that holds another type (LEVEL1 saved as text) gives the default and resets
+/// that name, with a warning.
 class ADataManager {
 public:
     static void BindStore(engine::PreferenceStore* store) { _store = store; }
@@ -33,14 +35,18 @@ public:
     static void DeleteKey(std::string_view key);
     /// Erases every stored value, but only when `forceDeletion` is true.
     static void DeleteAll(bool forceDeletion);
-    /// Every write is already on disk when it returns; kept for callers that ask anyway.
-    static void ForceSave() {}
+    /// Writes now what the store could not write before (a lock another program held, a full
+    /// disk); everything else is on disk already.
+    static void ForceSave();
 
     static constexpr int _version = 1;
     static inline std::string _prefix;
 
 private:
     static bool storeMissing(std::string_view operation, std::string_view key);
+    /// True (after a warning and a reset of that name) when `name` holds a value of another type
+    /// than `wanted` (a PreferenceStore::Type): one mistyped value never costs any other.
+    static bool holdsOtherType(const std::string& name, int wanted);
     static inline engine::PreferenceStore* _store = nullptr;
 };
 

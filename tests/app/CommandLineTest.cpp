@@ -27,6 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"SavePathMissingAtTheEnd", {"--prefs"}, "option --prefs needs a file path"},
         Refused{"SavePathMissingBeforeAnOption", {"--prefs", "--headless"}, "option --prefs needs a file path"},
         Refused{"LevelZero", {"--level", "0"}, "--level needs a level number from 1"},
+        // The largest int would overflow the next level; the bound is what the game can play.
+        Refused{"LevelBeyondPlay", {"--level", "2147483647"}, "--level needs a level number from 1 to 1000000"},
+        Refused{"LevelBeyondInt", {"--level", "2147483648"}, "--level needs a level number from 1 to 1000000"},
         Refused{"NegativeFrames", {"--frames", "-3"}, "--frames needs a positive whole number"},
         Refused{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"}),
     [](const ::testing::TestParamInfo<Refused>& c) { return std::string(c.param.name); });

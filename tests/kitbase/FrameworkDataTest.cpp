@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/World.h"
@@ -148,6 +149,35 @@ TEST_F(FrameworkData, TheGameCountersStartAtZeroAndCountUnderTheirOwnKeys) {
     data.AddGameWon();
     EXPECT_EQ(prefs.getInt("KVGAMESSTARTED1", -1), 2);
     EXPECT_EQ(prefs.getInt("KVGAMESWON1", -1), 1);
+}
+
+TEST_F(FrameworkData, TheGameCountersHoldAtTheTopOfTheIntRange) {
+    KVDataManager data;
+    prefs.setInt("KVGAMESSTARTED1", std::numeric_limits<int>::max());
+    prefs.setInt("KVGAMESWON1", std::numeric_limits<int>::max());
+    data.AddGameStarted();
+    data.AddGameWon();
+    EXPECT_EQ(data.GetGamesStarted(), std::numeric_limits<int>::max());
+    EXPECT_EQ(data.GetGamesWon(), std::numeric_limits<int>::max());
+}
+
+TEST_F(FrameworkData, AValueStoredWithAnotherTypeReadsAsTheDefaultAndOnlyThatNameIsReset) {
+    prefs.setInt("MONEY1", 250);
+    prefs.setString("LEVEL1", "seven");
+    prefs.setFloat("SOUNDEFFECT1", 0.0f);
+    prefs.setInt("PSEUDO1", 3);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ADataManager::GetInt("LEVEL", 1), 1);
+    EXPECT_TRUE(KVDataManager().GetSoundEffect()) << "a float where an int belongs reads as the default (on)";
+    EXPECT_EQ(ADataManager::GetString("PSEUDO", "Player"), "Player");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("'LEVEL1' holds a string where an int is kept"), std::string::npos) << said;
+    EXPECT_NE(said.find("'SOUNDEFFECT1' holds a float"), std::string::npos) << said;
+    EXPECT_NE(said.find("'PSEUDO1' holds an int where a string is kept"), std::string::npos) << said;
+    EXPECT_FALSE(prefs.hasKey("LEVEL1"));
+    EXPECT_FALSE(prefs.hasKey("SOUNDEFFECT1"));
+    EXPECT_FALSE(prefs.hasKey("PSEUDO1"));
+    EXPECT_EQ(prefs.getInt("MONEY1"), 250);
 }
 
 } // namespace

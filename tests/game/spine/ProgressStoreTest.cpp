@@ -1,6 +1,14 @@
 #include "GameFixture.h"
 
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "game/core/DataManager.h"
+#include "game/core/ResourcesManager.h"
+#include "game/world/Map.h"
 
 using namespace kelvora_test;
 using Kelvora::DataManager;
@@ -85,6 +93,69 @@ TEST_F(ProgressStoreTest, ABoolReadsTrueOnlyForExactlyOne) {
         prefs_->setInt("HEROAce1", stored);
         EXPECT_EQ(data().IsHeroUnlocked("Ace"), expected) << stored;
     }
+}
+
+TEST_F(ProgressStoreTest, ArithmeticOnStoredValuesHoldsAtTheIntRange) {
+    constexpr int top = std::numeric_limits<int>::max();
+    prefs_->setInt("LEVEL1", top);
+    prefs_->setInt("MONEY1", top);
+    prefs_->setInt("HEROLEVELAce1", top);
+    prefs_->setInt("POWERLEVELAce01", top);
+    prefs_->setInt("LOSE1", top);
+    EXPECT_EQ(data().NextLevel(), top);
+    data().AddMoney(5000);
+    EXPECT_EQ(data().GetMoney(), top) << "money never wraps negative";
+    data().AddHeroLevel("Ace");
+    data().AddPowerLevel("Ace", 0);
+    data().AddLose();
+    EXPECT_EQ(data().GetHeroLevel("Ace"), top);
+    EXPECT_EQ(data().GetPowerLevel("Ace", 0), top);
+    EXPECT_EQ(data().GetLose(), top);
+
+    prefs_->setInt("MONEY1", std::numeric_limits<int>::min());
+    data().UseMoney(10);
+    EXPECT_EQ(data().GetMoney(), 0);
+}
+
+TEST_F(ProgressStoreTest, AStoredValueBelowItsLeastReadsAsItsDefaultIsResetAndSaysSo) {
+    struct Case {
+        const char* stored;
+        int value;
+        std::function<int()> read;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"LEVEL1", 0, [&] { return data().GetLevel(); }, 1},
+        {"LEVEL1", std::numeric_limits<int>::min(), [&] { return data().GetLevel(); }, 1},
+        {"HEROLEVELAce1", -4, [&] { return data().GetHeroLevel("Ace"); }, 1},
+        {"POWERLEVELAce11", 0, [&] { return data().GetPowerLevel("Ace", 1); }, 1},
+        {"HEROEXPAce1", std::numeric_limits<int>::min(), [&] { return data().GetHeroExp("Ace"); }, 0},
+        {"LOSE1", -1, [&] { return data().GetLose(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prefs_->setInt("MONEY1", 77);
+        prefs_->setInt(c.stored, c.value);
+        engine::LogCapture capture(world_->log(), engine::LogLevel::Warning);
+        EXPECT_EQ(c.read(), c.expected);
+        ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.lines());
+        EXPECT_NE(capture.lines()[0].find(std::string(c.stored).substr(0, std::strlen(c.stored) - 1)), std::string::npos)
+            << capture.lines()[0];
+        EXPECT_FALSE(prefs_->hasKey(c.stored)) << "only that key is reset";
+        EXPECT_EQ(prefs_->getInt("MONEY1"), 77);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(capture.lines().size(), 1u) << "said once";
+    }
+}
+
+TEST_F(ProgressStoreTest, AStoredLevelBelowOnePlaysTheFirstMap) {
+    prefs_->setInt("LEVEL1", 0);
+    auto* catalogue = Kelvora::KVBehaviour::resourcesManager();
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->setMapLast(nullptr);
+    Kelvora::Map* map = catalogue->GetMap();
+    ASSERT_NE(map, nullptr) << "a level of 0 must not name Maps/Map-1";
+    EXPECT_EQ(map->gameObject().name(), "Map0");
 }
 
 TEST_F(ProgressStoreTest, PauseAndQuitRaiseTheSaveEventButResumeDoesNot) {
