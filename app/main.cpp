@@ -7,6 +7,8 @@
 
 #include "CommandLine.h"
 #include "engine/assets/ContentLibrary.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessRunner.h"
@@ -73,7 +75,13 @@ int main(int argc, char** argv) {
             return fail(e.what());
         }
     }
-    Kelvora::installGameWorld(world, content, Kelvora::GameWorldOptions{cl.headless});
+    Kelvora::GameWorldOptions gameOptions;
+    gameOptions.headless = cl.headless;
+    gameOptions.audioOut = cl.audioOut;
+    Kelvora::installGameWorld(world, content, gameOptions);
+    auto& audio = world.services().get<engine::AudioService>();
+    if (!cl.audioOut.empty() && !audio.recording())
+        return fail("cannot record the audio to '" + cl.audioOut + "': " + audio.recordingError());
 
     try {
         Kelvora::Kitbase::bootKitbase(world, content);
@@ -103,5 +111,10 @@ int main(int argc, char** argv) {
     world.quit();
     window.reset();
     std::printf("kelvora: %s\n", summary.line().c_str());
+    if (const engine::WavRecorder* recording = audio.recording()) {
+        audio.finishRecording();
+        std::printf("kelvora: audio %.2f s written to %s\n", recording->secondsWritten(), recording->path().c_str());
+        if (recording->failed()) return fail("the audio file '" + recording->path() + "' was not written whole");
+    }
     return world.exitCode();
 }

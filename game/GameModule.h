@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 class ContentLibrary;
@@ -11,6 +12,9 @@ struct GameWorldOptions {
     /// No GPU: the render components are registered (so content loads and runs) but nothing draws,
     /// and audio is silent.
     bool headless = true;
+    /// Non-empty: the mix goes to OpenAL's loopback device instead of a sound device, and is written
+    /// to this WAV file as the run goes (window or headless).
+    std::string audioOut;
 };
 
 /// Everything a game world needs before its scene loads: the engine modules (physics, navigation,

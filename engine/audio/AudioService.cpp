@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -115,9 +116,43 @@ AudioService::AudioService(World& world, ContentLibrary* library, const AudioOpt
     impl_->slots.resize(std::size_t(impl_->backend->channelCount()));
     impl_->backend->setListener(Vec3(0), axis::forward, axis::up);
     pauseListener_ = world.pauseChanged.connect([this](bool paused) { setPaused(paused); });
+    if (!options.recordPath.empty()) startRecording(options.recordPath);
+}
+
+void AudioService::startRecording(const std::string& path) {
+    if (output_ != AudioOutput::Loopback) {
+        recordError_ = "audio is recorded from the OpenAL loopback device, and it is not in use (" +
+                       impl_->backend->description() + ")";
+    } else {
+        try {
+            recorder_ = std::make_unique<WavRecorder>(path, sampleRate());
+        } catch (const std::exception& e) {
+            recordError_ = e.what();
+        }
+    }
+    if (recorder_)
+        world_.log().info("Audio: recording the mix to " + path);
+    else
+        world_.log().error("Audio: no recording: " + recordError_);
+}
+
+void AudioService::finishRecording() {
+    if (!recorder_) return;
+    recorder_->close();
+    if (recorder_->failed()) world_.log().error("Audio: the recording '" + recorder_->path() + "' could not be written whole");
+}
+
+void AudioService::record(double realSeconds) {
+    if (!recorder_ || realSeconds <= 0) return;
+    recordCarry_ += realSeconds * sampleRate();
+    const int frames = int(recordCarry_);
+    if (frames <= 0) return;
+    recordCarry_ -= frames;
+    recorder_->write(impl_->backend->render(frames));
 }
 
 AudioService::~AudioService() {
+    finishRecording();
     for (Impl::Slot& s : impl_->slots)
         if (s.busy) impl_->releaseSlot(s);
 }
@@ -224,6 +259,8 @@ void AudioService::update() {
         if (std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
     }
     for (AudioSource* owner : owners) owner->refreshVoices();
+    // After every voice took this frame's changes, so the recording hears the frame as it is.
+    record(world_.clock().unscaledDeltaTime());
 }
 
 VoiceId AudioService::startVoice(AudioSource& owner, std::shared_ptr<const AudioClip> clip,

@@ -13,6 +13,7 @@ namespace engine {
 
 class AudioListener;
 class AudioSource;
+class WavRecorder;
 class ContentLibrary;
 class World;
 
@@ -30,6 +31,9 @@ struct AudioOptions {
     /// Voices that may sound at once, whatever asks for them; a storm of one-shots takes over the
     /// oldest one-shots instead of exhausting the mixer.
     int maxVoices = 32;
+    /// Loopback only: every frame's mix (as much audio as the frame's real time) is also written to
+    /// this WAV file, 16-bit stereo at `loopbackSampleRate`. Empty = no recording.
+    std::string recordPath;
 };
 
 /// The world's audio: the mixer (an OpenAL device, a loopback device, or silence when no device
@@ -83,6 +87,13 @@ public:
     /// mixes on its own) and a warning.
     std::vector<std::int16_t> render(int frames);
 
+    /// The recording asked for by AudioOptions::recordPath; null when none was asked for or the file
+    /// could not be made (then `recordingError` says why).
+    const WavRecorder* recording() const { return recorder_.get(); }
+    const std::string& recordingError() const { return recordError_; }
+    /// Completes and closes the recording (also done when the service goes).
+    void finishRecording();
+
     /// Voices the pool holds (at most AudioOptions::maxVoices, fewer if the driver gives fewer).
     int voiceCapacity() const;
     /// Voices attached to a sound right now (playing, paused or held).
@@ -110,6 +121,10 @@ public:
     void removeListener(AudioListener& listener);
 
 private:
+    void startRecording(const std::string& path);
+    /// Mixes `realSeconds` of audio into the recording.
+    void record(double realSeconds);
+
     class Impl;
     World& world_;
     ContentLibrary* library_;
@@ -119,6 +134,9 @@ private:
     bool paused_ = false;
     bool warnedRender_ = false;
     Connection pauseListener_; // the application in the background: silence until it comes back
+    std::unique_ptr<WavRecorder> recorder_;
+    std::string recordError_;
+    double recordCarry_ = 0; // frames owed to the recording, below one
 };
 
 } // namespace engine
