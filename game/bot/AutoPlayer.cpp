@@ -17,11 +17,15 @@
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/powers/Power.h"
 #include "game/screens/BHero.h"
+#include "game/screens/BPower.h"
 #include "game/screens/MenuGame.h"
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
 #include "game/screens/MenuWin.h"
+#include "game/screens/UIHero.h"
+#include "game/units/Hero.h"
 #include "game/units/UnitCharacter.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
@@ -38,6 +42,10 @@ namespace {
 constexpr int kSettleFrames = 12;
 /// How close the aim must come to the chosen point before a hero is sent (metres).
 constexpr float kAimTolerance = 2.0f;
+/// A hero's powers are fired once an enemy is this close to it (metres): most reach that far.
+constexpr float kPowerReach = 9.0f;
+/// Heroes land, and creatures are summoned, this far short of the enemy, toward the avatar (metres).
+constexpr float kShortOfEnemy = 2.5f;
 
 engine::InputService* inputOf(engine::World& w) { return w.services().find<engine::InputService>(); }
 
@@ -63,17 +71,30 @@ std::string AutoPlayer::totalsLine() const {
     char buf[160];
     std::snprintf(buf, sizeof buf, "autoplay: %zu attempts, %d won, %d lost, %.1f game s, money %d", _results.size(), won,
                   int(_results.size()) - won, seconds, _results.empty() ? 0 : _results.back().money);
-    return buf;
+    std::string line = buf;
+    line += ", powers used:";
+    for (std::size_t i = 0; i < kPowerClasses.size(); ++i)
+        line += std::string(" ") + kPowerClasses[i] + "=" + std::to_string(_powersUsed[i]);
+    return line;
+}
+
+void AutoPlayer::CountPower(const Hero& hero, const Power& power) {
+    if (hero.isEnemy) return;
+    const std::string& type = power.componentType().name();
+    for (std::size_t i = 0; i < kPowerClasses.size(); ++i)
+        if (type == kPowerClasses[i]) ++_powersUsed[i];
 }
 
 void AutoPlayer::onStart() {
     if (!report) report = [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); };
     if (Game* g = game()) _stateListener = g->onStateChange().connect([this](Game::States s) { OnStateChange(int(s)); });
+    _powerListener = Hero::OnPowerCreated.connect([this](Hero& h, Power& p) { CountPower(h, p); });
     if (auto* input = inputOf(world())) input->synthetic().pointerId = 7;
 }
 
 void AutoPlayer::onDestroy() {
     _stateListener.disconnect();
+    _powerListener.disconnect();
     KVBehaviour::onDestroy();
 }
 
@@ -125,24 +146,57 @@ void AutoPlayer::onUpdate() {
 }
 
 UnitCharacter* AutoPlayer::ChooseTarget() const {
+    const Player* p = player();
+    const Character* avatar = p ? p->Character() : nullptr;
+    return avatar ? NearestEnemy(avatar->transform().position()) : nullptr;
+}
+
+UnitCharacter* AutoPlayer::NearestEnemy(const Vec3& from) const {
     const Game* g = game();
     const Map* m = g ? g->map() : nullptr;
     const Step* step = m ? m->currentStep.get() : nullptr;
-    const Player* p = player();
-    const Character* avatar = p ? p->Character() : nullptr;
-    if (!step || !avatar) return nullptr;
+    if (!step) return nullptr;
     UnitCharacter* best = nullptr;
     float bestDistance = 1e9f;
     for (const auto& e : step->enemies) {
         UnitCharacter* u = e.get();
         if (!u || u->isDead()) continue;
-        const float d = engine::distance(u->transform().position(), avatar->transform().position());
+        const float d = engine::distance(u->transform().position(), from);
         if (d < bestDistance) {
             bestDistance = d;
             best = u;
         }
     }
     return best;
+}
+
+Vec3 AutoPlayer::GroundShortOf(const UnitCharacter& target) const {
+    const Vec3 avatarPos = player()->Character()->transform().position();
+    Vec3 aim = target.transform().position();
+    const Vec3 back = avatarPos - aim;
+    if (glm::length(back) > 3.0f) aim += glm::normalize(Vec3(back.x, 0.0f, back.z)) * kShortOfEnemy;
+    return aim;
+}
+
+bool AutoPlayer::UseReadyPower(const UnitCharacter& target) {
+    const Player* p = player();
+    for (const auto& heroHandle : p->heroes) {
+        const Hero* h = heroHandle.get();
+        const UIHero* card = h ? h->uiHero.get() : nullptr;
+        const engine::GameObject* row = card ? card->powersParent.get() : nullptr;
+        const UnitCharacter* near = h ? NearestEnemy(h->transform().position()) : nullptr;
+        if (!row || !near || engine::distance(near->transform().position(), h->transform().position()) > kPowerReach)
+            continue;
+        for (std::size_t i = 0; i < row->childCount(); ++i) {
+            const BPower* b = row->child(i).getComponent<BPower>();
+            const Power* power = b ? b->power.get() : nullptr;
+            if (!power || !b->isUnlocked() || !usable(b->bAction.get())) continue;
+            // Summoned creatures appear at the aim point: put it on the ground before the enemies first.
+            if (power->componentType().name() == "Summoning" && !AimAt(GroundShortOf(target))) return true;
+            return Tap(b->bAction.get());
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::AimAt(const Vec3& point) {
@@ -203,12 +257,9 @@ void AutoPlayer::PlayFrame() {
     if (!p || !p->isControllable()) return;
     UnitCharacter* target = ChooseTarget();
     if (!target) return;
+    if (UseReadyPower(*target)) return;
     // Aim a little short of the enemy, toward the avatar, so heroes land in front of it.
-    const Vec3 avatarPos = p->Character()->transform().position();
-    Vec3 aim = target->transform().position();
-    const Vec3 back = avatarPos - aim;
-    if (glm::length(back) > 3.0f) aim += glm::normalize(Vec3(back.x, 0.0f, back.z)) * 2.5f;
-    if (!AimAt(aim)) return;
+    if (!AimAt(GroundShortOf(*target))) return;
     for (const auto& handle : menu->bHeroes) {
         const BHero* b = handle.get();
         if (b && Tap(b->bSelect.get())) return;

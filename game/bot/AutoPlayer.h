@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,13 +15,19 @@ class Button;
 
 namespace Kelvora {
 
+class BPower;
+class Hero;
+class Power;
 class UnitCharacter;
 
 /// A bot that plays the game the way a player does: it only sends taps and drags through the input
 /// service (never calls game operations), reading the screen state to decide. It presses Play,
-/// turns the view toward the step's enemies, deploys heroes from the buttons, presses refill and the
-/// result buttons, and after `attempts` finished attempts asks the run to stop. Each finished attempt
-/// is reported as one line (level, map, won/lost, game seconds, money), then the totals.
+/// turns the view toward the step's enemies, deploys heroes from the buttons, presses ready power
+/// buttons of the heroes' cards when enemies are near (aiming the view at open ground by the enemies
+/// before a summoning), presses refill and the result buttons, and after `attempts` finished attempts
+/// asks the run to stop. Each finished attempt is reported as one line (level, map, won/lost, game
+/// seconds, money), then the totals, which end with how many powers of each class the player's
+/// heroes fired (entry and button powers, as the game reports them).
 class AutoPlayer : public KVBehaviour {
     ENGINE_COMPONENT(AutoPlayer)
 public:
@@ -37,8 +44,14 @@ public:
     /// Where report lines go (standard output by default).
     std::function<void(const std::string&)> report;
 
+    /// The eight power classes, in the order the totals line lists them.
+    static constexpr std::array<const char*, 8> kPowerClasses = {
+        "ZoneAttack", "Stun", "BouncingShoot", "MultiProjectiles", "Fury", "Grab", "Summoning", "LaserEyes"};
+
     const std::vector<Attempt>& results() const { return _results; }
     std::string totalsLine() const;
+    /// Powers of class kPowerClasses[i] fired by the player's heroes since the bot started.
+    int powersUsed(std::size_t i) const { return _powersUsed[i]; }
 
 protected:
     void onStart() override;
@@ -48,13 +61,22 @@ protected:
 private:
     void PlayFrame();
     bool Tap(const engine::ui::Button* button);
+    /// The live enemy of the current step nearest the avatar.
     UnitCharacter* ChooseTarget() const;
+    UnitCharacter* NearestEnemy(const engine::Vec3& from) const;
+    /// Open ground a little short of `target`, toward the avatar: where heroes land and creatures appear.
+    engine::Vec3 GroundShortOf(const UnitCharacter& target) const;
+    /// Presses one ready power button whose hero has an enemy close by; true when it acted (pressed,
+    /// or turned the view first for a summoning).
+    bool UseReadyPower(const UnitCharacter& target);
+    void CountPower(const Hero& hero, const Power& power);
     /// Drags so the aim moves toward `point`; true when the aim is already close enough.
     bool AimAt(const engine::Vec3& point);
     void OnStateChange(int state);
 
     std::vector<Attempt> _results;
-    engine::Connection _stateListener;
+    engine::Connection _stateListener, _powerListener;
+    std::array<int, kPowerClasses.size()> _powersUsed{};
     double _attemptStart = 0;
     int _attemptLevel = 0;
     std::string _attemptMap;

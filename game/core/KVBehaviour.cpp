@@ -10,6 +10,7 @@
 #include "game/player/Cam.h"
 #include "game/player/Player.h"
 #include "game/units/Enemy.h"
+#include "game/units/Hero.h"
 #include "game/units/HeroManager.h"
 #include "kitbase/ads/AdsManager.h"
 #include "kitbase/core/KVManager.h"
@@ -36,6 +37,7 @@ void KVBehaviour::ResetSlots() {
     HeroManager::Instance.reset();
     Enemy::OnDieEnemy.clear();
     UnitCharacter::OnDieDarkHero.clear();
+    Hero::OnPowerCreated.clear();
 }
 
 void KVBehaviour::onCreate() {

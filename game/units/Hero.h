@@ -63,6 +63,9 @@ public:
     engine::Handle<UIHero> uiHero;
     /// After every change of experience: (level-up happened, experience gained by that change).
     engine::Event<bool, int> OnGainExp;
+    /// Class-wide: a hero made a power copy through CreatePower (button and entry powers), raised once
+    /// the copy's owner and powerID are set, before it starts.
+    static inline engine::Event<Hero&, Power&> OnPowerCreated;
 
     int level() const;
     float currentForce() const { return GetHeroForceAtLevel(level()); }
