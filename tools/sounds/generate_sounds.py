@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Synthesises Kelvora's sound effects and music loops (Python 3 standard library only).
 
-    python3 tools/sounds/generate_sounds.py [--assets DIR] [--only NAME ...]
+    python3 tools/sounds/generate_sounds.py [--assets DIR] [--only NAME ...] [--check]
 
 writes DIR/Sounds/Effects/<Name>.wav and DIR/Sounds/Musics/<Name>.wav (default DIR: the
 repository's assets/), 22050 Hz mono 16-bit. Every sound is built from oscillators, noise and
 filters with fixed random seeds, so running it again gives the same files byte for byte.
 """
 import argparse
+import io
 import math
 import os
 import random
@@ -406,6 +407,269 @@ def lose_jingle():
     return fade_edges(normalise(out, 0.7), fade_out=0.25)
 
 
+def hammer_hit():
+    """A heavy blunt blow: a deep thump under a short metal clank."""
+    n = frames(0.5)
+    thump = multiply(sine(sweep(140, 38, n)), env_decay(n, 0.11, attack=0.001))
+    clank = [0.0] * n
+    for ratio, amp, decay in ((1.0, 1.0, 0.06), (2.3, 0.5, 0.04), (3.9, 0.3, 0.02)):
+        mix_into(clank, multiply(sine([610.0 * ratio] * n), env_decay(n, decay, attack=0.0005)), gain=amp)
+    crunch = multiply(lowpass(noise(0.5, 111), 2500), env_decay(n, 0.03, attack=0.0005))
+    out = mix_into(thump, clank, gain=0.35)
+    mix_into(out, crunch, gain=0.6)
+    return fade_edges(normalise(soft_clip(out, 2.2), 0.9))
+
+
+def spear_hit():
+    """A thrust: a fast rising swish that ends in a dull stab."""
+    n_swish = frames(0.14)
+    swish = multiply(bandpass(noise(0.14, 121), sweep(1200, 5200, n_swish), q=2.5), env_bell(n_swish, 0.8))
+    out = scaled(swish, 0.8)
+    n_stab = frames(0.25)
+    stab = multiply(sine(sweep(260, 90, n_stab)), env_decay(n_stab, 0.05, attack=0.0008))
+    tick = multiply(highpass(noise(0.25, 122), 1800), env_decay(n_stab, 0.012, attack=0.0003))
+    mix_into(out, stab, at=0.12)
+    mix_into(out, tick, at=0.12, gain=0.5)
+    return fade_edges(normalise(soft_clip(out, 1.5), 0.8))
+
+
+def dagger_hit():
+    """Two quick light slices, a bright shink each."""
+    out = []
+    for k, (f, at) in enumerate(((1900.0, 0.0), (2300.0, 0.09))):
+        n = frames(0.18)
+        ring = multiply(sine([f] * n), env_decay(n, 0.05, attack=0.0005))
+        mix_into(ring, multiply(sine([f * 2.7] * n), env_decay(n, 0.025, attack=0.0005)), gain=0.4)
+        hiss = multiply(highpass(noise(0.18, 131 + k), 4000), env_decay(n, 0.02, attack=0.0005))
+        mix_into(ring, hiss, gain=0.6)
+        mix_into(out, ring, at=at, gain=1.0 if k else 0.8)
+    return fade_edges(normalise(out, 0.7))
+
+
+def arrow_hit():
+    """An arrow striking home: a woody thunk with a short quiver."""
+    n = frames(0.3)
+    thunk = multiply(sine(sweep(420, 160, n)), env_decay(n, 0.035, attack=0.0005))
+    knock = multiply(bandpass(noise(0.3, 141), 900, q=2.0), env_decay(n, 0.025, attack=0.0005))
+    quiver = multiply(sine([95.0 + 6.0 * math.sin(TAU * 30 * i / RATE) for i in range(n)]), env_decay(n, 0.08))
+    out = mix_into(thunk, knock, gain=1.2)
+    mix_into(out, quiver, gain=0.3)
+    return fade_edges(normalise(soft_clip(out, 1.4), 0.75))
+
+
+def magic_hit():
+    """A magic orb bursting: a bright falling chime over a soft burst of air."""
+    n = frames(0.5)
+    chime = multiply(sine(sweep(2200, 700, n)), env_decay(n, 0.09, attack=0.001))
+    mix_into(chime, multiply(sine(sweep(3300, 1050, n)), env_decay(n, 0.06, attack=0.001)), gain=0.5)
+    burst = multiply(bandpass(noise(0.5, 151), sweep(3000, 600, n), q=1.2), env_decay(n, 0.07, attack=0.002))
+    out = mix_into(chime, burst, gain=0.9)
+    return fade_edges(normalise(out, 0.7))
+
+
+def claw_hit():
+    """A quick scratching swipe: three torn noise strokes."""
+    out = []
+    for k in range(3):
+        n = frames(0.09)
+        stroke = multiply(bandpass(noise(0.09, 161 + k), sweep(2800, 1200, n), q=3.0), env_bell(n, 0.3))
+        mix_into(out, stroke, at=0.03 * k, gain=1.0 - 0.15 * k)
+    n = frames(0.2)
+    mix_into(out, multiply(sine(sweep(200, 80, n)), env_decay(n, 0.04)), at=0.02, gain=0.5)
+    return fade_edges(normalise(soft_clip(out, 1.3), 0.75))
+
+
+def hero_death():
+    """A hero falls: a drooping two-note sigh and a soft thud."""
+    out = []
+    for note, at, length in ((67, 0.0, 0.22), (62, 0.2, 0.45)):
+        n = frames(length)
+        tone = play_table(SOFT_SQUARE, midi_hz(note), length, vibrato_hz=6.0, vibrato_depth=0.15)
+        mix_into(out, multiply(lowpass(tone, 2200), env_adsr(n, 0.01, 0.05, 0.7, 0.15)), at=at, gain=0.5)
+    n = frames(0.4)
+    thud = multiply(sine(sweep(110, 40, n)), env_decay(n, 0.08, attack=0.001))
+    dust = multiply(lowpass(noise(0.4, 171), 700), env_decay(n, 0.1, attack=0.002))
+    mix_into(out, thud, at=0.55)
+    mix_into(out, dust, at=0.55, gain=0.6)
+    return fade_edges(normalise(out, 0.75), fade_out=0.05)
+
+
+def ground_slam():
+    """An area blow: a huge low impact, a crack and stones raining back."""
+    n = frames(1.1)
+    boom = multiply(sine(sweep(95, 30, n)), env_decay(n, 0.22, attack=0.002))
+    crack = multiply(lowpass(noise(1.1, 181), 5000), env_decay(n, 0.03, attack=0.0005))
+    rumble = multiply(lowpass(lowpass(noise(1.1, 182), 400), 400), env_decay(n, 0.35, attack=0.01))
+    out = mix_into(boom, crack, gain=0.7)
+    mix_into(out, normalise(rumble, 1.0), gain=0.6)
+    rng = random.Random(183)
+    for _ in range(10):  # debris falling back
+        m = frames(0.05)
+        pebble = multiply(bandpass(noise(0.05, rng.randint(0, 10 ** 6)), rng.uniform(1500, 3500), q=4.0), env_decay(m, 0.01))
+        mix_into(out, pebble, at=rng.uniform(0.25, 0.8), gain=rng.uniform(0.15, 0.35))
+    return fade_edges(normalise(soft_clip(out, 1.8), 0.9), fade_out=0.08)
+
+
+def stun_cast():
+    """Electricity gathering: a buzzing tone that climbs, crackling."""
+    n = frames(0.6)
+    pitch = sweep(110, 440, n)
+    buzz_table = wavetable([(h, 1.0 / h) for h in range(1, 12, 2)])
+    pos = 0.0
+    buzz = []
+    for f in pitch:
+        pos += f * TABLE_SIZE / RATE
+        buzz.append(buzz_table[int(pos) % TABLE_SIZE])
+    buzz = multiply(lowpass(buzz, 3000), env_adsr(n, 0.05, 0.1, 0.8, 0.1))
+    rng = random.Random(191)
+    crackle = [0.0] * n
+    for _ in range(40):
+        at = rng.randint(0, n - 200)
+        for i in range(rng.randint(20, 120)):
+            crackle[at + i] += rng.uniform(-1, 1) * math.exp(-i / 30.0)
+    out = mix_into(scaled(buzz, 0.6), highpass(crackle, 2000), gain=0.5)
+    return fade_edges(normalise(out, 0.7))
+
+
+def stun_hit():
+    """Seeing stars: a zap and a ring of little bells going round."""
+    n = frames(0.12)
+    zap = multiply(highpass(noise(0.12, 201), 1500), env_decay(n, 0.03, attack=0.0005))
+    out = scaled(zap, 0.8)
+    for k, note in enumerate((93, 98, 93, 98, 93)):
+        mix_into(out, bell_note(note, 0.25, 0.06), at=0.08 + 0.09 * k, gain=0.5 - 0.05 * k)
+    return fade_edges(normalise(out, 0.7), fade_out=0.03)
+
+
+def bounce_shot():
+    """A springy launch: a boing that wobbles upward."""
+    n = frames(0.4)
+    base = sweep(180, 520, n)
+    wobble = [f * (1.0 + 0.18 * math.sin(TAU * 14 * i / RATE) * math.exp(-i / (0.2 * RATE))) for i, f in enumerate(base)]
+    out = multiply(sine(wobble), env_adsr(n, 0.005, 0.08, 0.6, 0.2))
+    pop = multiply(lowpass(noise(0.4, 211), 1500), env_decay(n, 0.01, attack=0.0005))
+    mix_into(out, pop, gain=0.6)
+    return fade_edges(normalise(out, 0.75))
+
+
+def bounce_hit():
+    """The missile bouncing off a target: a short bright ping with a knock."""
+    n = frames(0.3)
+    ping = multiply(sine([1320.0] * n), env_decay(n, 0.07, attack=0.0005))
+    mix_into(ping, multiply(sine([1980.0] * n), env_decay(n, 0.04, attack=0.0005)), gain=0.4)
+    knock = multiply(sine(sweep(300, 120, n)), env_decay(n, 0.025, attack=0.0005))
+    out = mix_into(ping, knock, gain=0.9)
+    return fade_edges(normalise(out, 0.7))
+
+
+def volley_cast():
+    """A wave of projectiles let go together: several swishes fanning out."""
+    out = []
+    for k in range(5):
+        n = frames(0.3)
+        swish = multiply(bandpass(noise(0.3, 221 + k), sweep(700 + 120 * k, 3800 + 200 * k, n), q=2.5), env_bell(n, 0.35))
+        mix_into(out, swish, at=0.045 * k, gain=0.8)
+    n = frames(0.3)
+    mix_into(out, multiply(pluck(150.0, 0.3, seed=226, brightness=0.7, damping=0.99), env_decay(n, 0.08)), gain=0.5)
+    return fade_edges(normalise(out, 0.75))
+
+
+def fury_roar():
+    """A hero's battle cry: a rough, swelling growl with a rising edge."""
+    n = frames(0.9)
+    pitch = [f * (1.0 + 0.03 * math.sin(TAU * 7 * i / RATE)) for i, f in enumerate(sweep(95, 150, n))]
+    growl_table = wavetable([(h, 1.0 / h ** 0.8) for h in range(1, 14)])
+    pos = 0.0
+    raw = []
+    for f in pitch:
+        pos += f * TABLE_SIZE / RATE
+        raw.append(growl_table[int(pos) % TABLE_SIZE])
+    voice = bandpass(raw, sweep(500, 1400, n), q=0.8)
+    rasp = bandpass(noise(0.9, 231), 1100, q=1.0)
+    env = env_adsr(n, 0.12, 0.2, 0.85, 0.25)
+    out = multiply(mix_into(normalise(voice, 1.0), rasp, gain=0.35), env)
+    return fade_edges(normalise(soft_clip(out, 2.5), 0.85), fade_out=0.05)
+
+
+def grab_throw():
+    """A chain flung out: a whirr and the rattle of links."""
+    n = frames(0.45)
+    whirr = multiply(bandpass(noise(0.45, 241), [800 + 600 * math.sin(TAU * 9 * i / RATE) ** 2 for i in range(n)], q=2.0),
+                     env_bell(n, 0.4))
+    out = scaled(whirr, 0.8)
+    rng = random.Random(242)
+    for k in range(12):
+        m = frames(0.04)
+        link = multiply(sine([rng.uniform(2800, 4200)] * m), env_decay(m, 0.008, attack=0.0003))
+        mix_into(out, link, at=0.03 + 0.03 * k, gain=0.35)
+    return fade_edges(normalise(out, 0.7))
+
+
+def grab_catch():
+    """The hook catching hold: a hard clank, then a heavy pull."""
+    n = frames(0.2)
+    clank = [0.0] * n
+    for ratio, amp in ((1.0, 1.0), (2.6, 0.6), (4.1, 0.4)):
+        mix_into(clank, multiply(sine([900.0 * ratio] * n), env_decay(n, 0.04, attack=0.0005)), gain=amp)
+    out = clank
+    m = frames(0.45)
+    pull = multiply(lowpass(noise(0.45, 251), sweep(300, 1200, m)), env_bell(m, 0.6))
+    mix_into(out, pull, at=0.1, gain=0.8)
+    return fade_edges(normalise(soft_clip(out, 1.5), 0.75))
+
+
+def summon_cast():
+    """A conjuring: a rising arpeggio of soft bells over a swelling hum."""
+    out = []
+    for k, note in enumerate((60, 64, 67, 71, 74, 79)):
+        mix_into(out, bell_note(note + 12, 0.5, 0.18), at=0.07 * k, gain=0.5)
+    n = frames(0.8)
+    hum = multiply(sine(sweep(110, 220, n)), env_bell(n, 0.7))
+    mix_into(out, hum, gain=0.4)
+    return fade_edges(normalise(out, 0.7), fade_out=0.05)
+
+
+def summon_appear():
+    """A creature arriving: a puff of smoke with a low pop."""
+    n = frames(0.5)
+    pop = multiply(sine(sweep(220, 70, n)), env_decay(n, 0.05, attack=0.001))
+    puff = multiply(lowpass(noise(0.5, 261), sweep(3000, 400, n)), env_decay(n, 0.12, attack=0.003))
+    out = mix_into(pop, puff, gain=0.9)
+    mix_into(out, bell_note(84, 0.3, 0.07), at=0.03, gain=0.2)
+    return fade_edges(normalise(out, 0.75))
+
+
+def laser_beam():
+    """The laser eyes' beam: a bright buzzing hum that loops without a seam (a whole number of cycles)."""
+    seconds = 0.5
+    n = frames(seconds)
+    table = wavetable([(1, 1.0), (2, 0.5), (3, 0.6), (5, 0.3), (7, 0.2), (9, 0.1)])
+    tone = play_table(table, 440.0, seconds)  # 220 whole cycles per loop
+    wobble = [1.0 + 0.25 * math.sin(TAU * 8 * i / n * seconds) for i in range(n)]  # 4 wobbles per loop
+    out = multiply(tone, wobble)
+    hiss = highpass(noise(seconds, 271), 5000)
+    mix_into(out, hiss, gain=0.08)
+    return normalise(out, 0.55)
+
+
+def laser_hit():
+    """The beam burning a target: a sizzle with a crackle."""
+    n = frames(0.35)
+    sizzle = multiply(highpass(noise(0.35, 281), 3000), env_adsr(n, 0.005, 0.05, 0.6, 0.15))
+    zap = multiply(sine(sweep(1800, 600, n)), env_decay(n, 0.05, attack=0.0005))
+    out = mix_into(scaled(sizzle, 0.7), zap, gain=0.6)
+    return fade_edges(normalise(out, 0.65))
+
+
+def jump():
+    """The commander jumping to the next step: a springy hop up and a gust."""
+    n = frames(0.35)
+    hop = multiply(sine(sweep(240, 760, n)), env_adsr(n, 0.005, 0.05, 0.5, 0.2))
+    gust = multiply(bandpass(noise(0.6, 291), sweep(600, 2400, frames(0.6)), q=1.2), env_bell(frames(0.6), 0.4))
+    out = mix_into(scaled(hop, 0.7), gust, gain=0.7)
+    return fade_edges(normalise(out, 0.7))
+
+
 EFFECTS = {
     "SwordHit": sword_hit,
     "Punch": punch,
@@ -420,6 +684,27 @@ EFFECTS = {
     "EnemyDeath": enemy_death,
     "WinJingle": win_jingle,
     "LoseJingle": lose_jingle,
+    "HammerHit": hammer_hit,
+    "SpearHit": spear_hit,
+    "DaggerHit": dagger_hit,
+    "ArrowHit": arrow_hit,
+    "MagicHit": magic_hit,
+    "ClawHit": claw_hit,
+    "HeroDeath": hero_death,
+    "GroundSlam": ground_slam,
+    "StunCast": stun_cast,
+    "StunHit": stun_hit,
+    "BounceShot": bounce_shot,
+    "BounceHit": bounce_hit,
+    "VolleyCast": volley_cast,
+    "FuryRoar": fury_roar,
+    "GrabThrow": grab_throw,
+    "GrabCatch": grab_catch,
+    "SummonCast": summon_cast,
+    "SummonAppear": summon_appear,
+    "LaserBeam": laser_beam,
+    "LaserHit": laser_hit,
+    "Jump": jump,
 }
 
 
@@ -571,16 +856,18 @@ MUSICS = {
 
 # --------------------------------------------------------------------------------------------
 
-def write_wav(path, buf):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+def wav_bytes(buf):
+    """The WAV file of a buffer: 22050 Hz mono 16-bit, exactly as written to disk."""
     data = bytearray()
     for v in buf:
         data += struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767)))
-    with wave.open(path, "wb") as w:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(bytes(data))
+    return out.getvalue()
 
 
 def main():
@@ -588,15 +875,46 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--assets", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
     parser.add_argument("--only", nargs="*", help="names of the sounds to make (default: all)")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail, naming them, when shipped files differ from what would be written "
+                             "or the folders hold clips the generator does not make")
     args = parser.parse_args()
     jobs = [("Effects", name, fn) for name, fn in EFFECTS.items()] + [("Musics", name, fn) for name, fn in MUSICS.items()]
+    stale = []
     for folder, name, fn in jobs:
         if args.only and name not in args.only:
             continue
         path = os.path.join(args.assets, "Sounds", folder, name + ".wav")
         buf = fn()
-        write_wav(path, buf)
+        data = wav_bytes(buf)
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.relpath(path, args.assets) + " (missing or different)")
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
         print("%-40s %6.2f s" % (os.path.relpath(path, args.assets), len(buf) / RATE))
+    if args.check and not args.only:
+        made = {(folder, name) for folder, name, _ in jobs}
+        for folder in ("Effects", "Musics"):
+            directory = os.path.join(args.assets, "Sounds", folder)
+            for file in sorted(os.listdir(directory)) if os.path.isdir(directory) else []:
+                stem, ext = os.path.splitext(file)
+                if ext.lower() in (".wav", ".ogg") and (folder, stem) not in made:
+                    stale.append("Sounds/%s/%s (not made by the generator)" % (folder, file))
+    if stale:
+        print("sound files out of date; run python3 tools/sounds/generate_sounds.py and commit its output:")
+        for line in stale:
+            print("  " + line)
+        raise SystemExit(1)
+    if args.check:
+        print("sounds: every shipped clip is what the generator writes")
 
 
 if __name__ == "__main__":
