@@ -9,6 +9,7 @@ filters with fixed random seeds, so running it again gives the same files byte f
 """
 import argparse
 import io
+import json
 import math
 import os
 import random
@@ -870,14 +871,55 @@ def wav_bytes(buf):
     return out.getvalue()
 
 
+def clip_names_in(value, found, path=""):
+    """Every string under a key starting with "sfx" (an effect) or "music" (a track) in a JSON value."""
+    if isinstance(value, dict):
+        for key, v in value.items():
+            kind = "Effects" if key.startswith("sfx") else "Musics" if key.startswith("music") else None
+            names = [v] if isinstance(v, str) else v if isinstance(v, list) else []
+            if kind:
+                for name in names:
+                    if isinstance(name, str) and name:
+                        found.append((kind, name, path + "/" + key))
+            clip_names_in(v, found, path + "/" + key)
+    elif isinstance(value, list):
+        for i, v in enumerate(value):
+            clip_names_in(v, found, "%s/%d" % (path, i))
+
+
+def unknown_clip_names(assets):
+    """Clip names the shipped templates use that the generator does not make (they would play nothing)."""
+    made = {"Effects": set(EFFECTS), "Musics": set(MUSICS)}
+    problems = []
+    for folder, _, files in os.walk(assets):
+        for file in sorted(files):
+            if not file.endswith(".json"):
+                continue
+            full = os.path.join(folder, file)
+            try:
+                with open(full, encoding="utf-8") as f:
+                    content = json.load(f)
+            except (OSError, ValueError):
+                continue  # the content tests report unreadable files
+            found = []
+            clip_names_in(content, found)
+            for kind, name, where in found:
+                if name not in made[kind]:
+                    problems.append("%s at %s names %s '%s', which is not in Sounds/%s" %
+                                    (os.path.relpath(full, assets), where, "effect" if kind == "Effects" else "music",
+                                     name, kind))
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--assets", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
     parser.add_argument("--only", nargs="*", help="names of the sounds to make (default: all)")
     parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail, naming them, when shipped files differ from what would be written "
-                             "or the folders hold clips the generator does not make")
+                        help="write nothing; fail, naming them, when shipped files differ from what would be written, "
+                             "the folders hold clips the generator does not make, or a template names a clip that "
+                             "does not exist (fields sfx... and music...)")
     args = parser.parse_args()
     jobs = [("Effects", name, fn) for name, fn in EFFECTS.items()] + [("Musics", name, fn) for name, fn in MUSICS.items()]
     stale = []
@@ -908,8 +950,11 @@ def main():
                 stem, ext = os.path.splitext(file)
                 if ext.lower() in (".wav", ".ogg") and (folder, stem) not in made:
                     stale.append("Sounds/%s/%s (not made by the generator)" % (folder, file))
+    if args.check and not args.only:
+        stale += unknown_clip_names(args.assets)
     if stale:
-        print("sound files out of date; run python3 tools/sounds/generate_sounds.py and commit its output:")
+        print("sounds out of date: run python3 tools/sounds/generate_sounds.py and commit its output, "
+              "or fix the names the templates use:")
         for line in stale:
             print("  " + line)
         raise SystemExit(1)

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+namespace Kelvora::Kitbase {
+class SoundManager;
+}
+
+namespace Kelvora {
+
+/// How the game's components reach the framework's sound manager. Templates name the clips they play
+/// (fields like `sfxHit`); an empty name plays nothing, and so does a world without a sound manager
+/// (tests, tools). A name the sound folders lack is the manager's to report.
+class GameSound {
+public:
+    /// Distance at which a unit's sound has faded out: the far end of an arena seen from the camera,
+    /// which rides behind the commander, with some room.
+    static constexpr float kUnitSoundReach = 45.0f;
+
+    /// The framework's sound manager, or null.
+    static Kitbase::SoundManager* manager();
+    /// A plain (2D) effect: screens, stings, coins, the commander.
+    static void Play(const std::string& clip, float volume = 1.0f);
+    /// A positional effect that follows `source` (a unit, a power's copy) and goes with it. Each object
+    /// has its own sources, so two units striking at once are both heard.
+    static void PlayAt(const std::string& clip, engine::GameObject& source, float volume = 1.0f);
+};
+
+} // namespace Kelvora
