@@ -7,7 +7,7 @@
 namespace Kelvora {
 
 ENGINE_DEFINE_COMPONENT(Character, KVBehaviour, "Character") {
-    fields.field("model", &Character::model).field("suitcase", &Character::suitcase);
+    fields.field("model", &Character::model).field("suitcase", &Character::suitcase).field("sfxJump", &Character::sfxJump);
 }
 
 engine::Animator* Character::animator() const { return gameObject().getComponentInChildren<engine::Animator>(true); }

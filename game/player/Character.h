@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Handle.h"
 #include "game/core/KVBehaviour.h"
 
@@ -18,6 +20,8 @@ public:
     engine::Handle<engine::GameObject> model;
     /// The money suitcase shown in the hostage deal.
     engine::Handle<engine::GameObject> suitcase;
+    /// Effect of the jump to the next step (empty: none).
+    std::string sfxJump;
 
     engine::Animator* animator() const;
     /// Empties the suitcase (a new map starts).

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/GameSound.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/units/Hero.h"
@@ -59,6 +60,7 @@ void Step::GoTo() {
         return;
     }
     engine::Transform& body = avatar->transform();
+    GameSound::Play(avatar->sfxJump);
     engine::tweenRotate(*tweens, body, start->transform().localEulerAngles(), 0.5f, engine::RotateMode::Fast);
     engine::Handle<Step> self(this);
     engine::tweenJump(*tweens, body, start->transform().position(), jumpForce, 1, jumpTime).onComplete([self] {

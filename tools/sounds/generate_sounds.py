@@ -662,6 +662,17 @@ def laser_hit():
     return fade_edges(normalise(out, 0.65))
 
 
+def blaster():
+    """A machine's shot: a descending electric pew with a snap at its start."""
+    n = frames(0.3)
+    pew = multiply(sine(sweep(1800, 260, n)), env_decay(n, 0.08, attack=0.0008))
+    square = multiply(play_table(SOFT_SQUARE, 900.0, 0.3), env_decay(n, 0.03, attack=0.0005))
+    snap = multiply(highpass(noise(0.3, 301), 2500), env_decay(n, 0.008, attack=0.0003))
+    out = mix_into(pew, square, gain=0.3)
+    mix_into(out, snap, gain=0.6)
+    return fade_edges(normalise(soft_clip(out, 1.4), 0.7))
+
+
 def jump():
     """The commander jumping to the next step: a springy hop up and a gust."""
     n = frames(0.35)
@@ -706,6 +717,7 @@ EFFECTS = {
     "LaserBeam": laser_beam,
     "LaserHit": laser_hit,
     "Jump": jump,
+    "Blaster": blaster,
 }
 
 
