@@ -6,7 +6,8 @@
 Reads a 16-bit PCM WAV (mono or stereo, as `kelvora --audio-out` writes) and prints its length, its
 peak and RMS level in dBFS, how much of it is silent, and the sound events it finds: moments where the
 level jumps well above the level just before (an onset), with their time and peak. `--json` prints
-the same as one JSON object, for scripts and tests.
+the same as one JSON object; --min-seconds, --min-events and --max-silent make it fail (exit 1) when
+the recording falls short, for tests.
 """
 import argparse
 import json
@@ -95,8 +96,26 @@ def main():
     parser.add_argument("--window", type=float, default=0.02, help="analysis window in seconds (default 0.02)")
     parser.add_argument("--top", type=int, default=12, help="loudest events to list (default 12)")
     parser.add_argument("--json", action="store_true", help="print the whole result as JSON")
+    parser.add_argument("--min-seconds", type=float, help="fail when the recording is shorter")
+    parser.add_argument("--min-events", type=int, help="fail when fewer distinct sound events are found")
+    parser.add_argument("--max-silent", type=float, help="fail when a larger share of it (0..1) is silent")
     args = parser.parse_args()
     result = analyse(args.wav, args.window)
+    failures = []
+    if args.min_seconds is not None and result["seconds"] < args.min_seconds:
+        failures.append("%.2f s long, wanted at least %.2f s" % (result["seconds"], args.min_seconds))
+    if args.min_events is not None and len(result["events"]) < args.min_events:
+        failures.append("%d sound events, wanted at least %d" % (len(result["events"]), args.min_events))
+    if args.max_silent is not None and result["silent_fraction"] > args.max_silent:
+        failures.append("silent %.0f%% of the time, wanted at most %.0f%%" %
+                        (100 * result["silent_fraction"], 100 * args.max_silent))
+    report(result, args)
+    if failures:
+        print("FAILED: " + "; ".join(failures))
+        raise SystemExit(1)
+
+
+def report(result, args):
     if args.json:
         json.dump(result, sys.stdout, indent=1)
         print()
