@@ -33,6 +33,8 @@ void Power::setPowerLevel(int level) {
 
 void Power::Activate() { EndOwnerAttack(); }
 
+std::string Power::CheckOwner(const Hero&) const { return {}; }
+
 void Power::AskPower() {
     const Player* p = player();
     if (Character* avatar = p ? p->Character() : nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -55,6 +56,11 @@ public:
     /// The player-fired start of a button power: the avatar's "Power" gesture at once, a light camera
     /// shake 0.55 s later (on this copy), and Activate at once (the power waits for neither).
     void AskPower();
+
+    /// What this power needs of a hero that carries it, checked when the hero's template loads (a
+    /// power template cannot see the hero it will be fired from): empty when `hero` is fine, else what
+    /// it lacks ("needs eyesPos ..."). Nothing by default.
+    virtual std::string CheckOwner(const Hero& hero) const;
 
 protected:
     /// The knock-back of every missile and projectile hit (bouncing shot, projectile waves): the unit is

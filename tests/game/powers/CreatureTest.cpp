@@ -1,12 +1,12 @@
 // The summoned creature: its target, its strike cadence, when it stands and walks, and its content rule.
-#include "SummonFixture.h"
+#include "CastFixture.h"
 
 using namespace kelvora_test;
 using engine::Vec3;
 
 namespace {
 
-class CreatureBehaviour : public SummonFixture {};
+class CreatureBehaviour : public CastFixture {};
 
 TEST_F(CreatureBehaviour, NextToAnEnemyItStrikesEveryHalfSecondAQuarterSecondAfterEachStartForAQuarterPoint) {
     clearStep();
