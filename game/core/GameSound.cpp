@@ -19,14 +19,25 @@ void GameSound::Play(const std::string& clip, float volume) {
     if (Kitbase::SoundManager* sound = manager()) sound->PlayEffect(clip, volume);
 }
 
-void GameSound::PlayAt(const std::string& clip, engine::GameObject& source, float volume) {
-    if (clip.empty()) return;
-    Kitbase::SoundManager* sound = manager();
-    if (!sound) return;
+namespace {
+
+engine::AudioSource* playFollowing(const std::string& clip, engine::GameObject& source, float volume, bool loop) {
+    Kitbase::SoundManager* sound = GameSound::manager();
+    if (clip.empty() || !sound) return nullptr;
     // The caller key names the object: its sources live under it and die with it, and an address is
     // only reused after the object, and with it its sources' entries, is gone.
     const std::string key = "@" + std::to_string(reinterpret_cast<std::uintptr_t>(&source));
-    sound->PlayEffect(clip, volume, 1.0f, &source, kUnitSoundReach, false, key);
+    return sound->PlayEffect(clip, volume, 1.0f, &source, GameSound::kUnitSoundReach, loop, key);
+}
+
+} // namespace
+
+void GameSound::PlayAt(const std::string& clip, engine::GameObject& source, float volume) {
+    playFollowing(clip, source, volume, false);
+}
+
+engine::AudioSource* GameSound::PlayLoopAt(const std::string& clip, engine::GameObject& source, float volume) {
+    return playFollowing(clip, source, volume, true);
 }
 
 } // namespace Kelvora

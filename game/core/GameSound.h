@@ -2,8 +2,9 @@
 #include <string>
 
 namespace engine {
+class AudioSource;
 class GameObject;
-}
+} // namespace engine
 namespace Kelvora::Kitbase {
 class SoundManager;
 }
@@ -26,6 +27,9 @@ public:
     /// A positional effect that follows `source` (a unit, a power's copy) and goes with it. Each object
     /// has its own sources, so two units striking at once are both heard.
     static void PlayAt(const std::string& clip, engine::GameObject& source, float volume = 1.0f);
+    /// `clip` looping, following `source`, until the returned source is stopped (or `source` hidden or
+    /// destroyed). Null when nothing plays.
+    static engine::AudioSource* PlayLoopAt(const std::string& clip, engine::GameObject& source, float volume = 1.0f);
 };
 
 } // namespace Kelvora

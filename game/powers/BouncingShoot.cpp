@@ -54,6 +54,7 @@ void BouncingShoot::Action() {
     Map* m = CurrentMap();
     currentBouncingObj = &world().instantiate(*proto, from.position() + engine::axis::up + from.forward(),
                                               proto->transform().localRotation(), m ? &m->gameObject() : nullptr);
+    PlayCastSound();
     NextTarget();
 }
 
@@ -116,6 +117,7 @@ void BouncingShoot::DealDamages(UnitCharacter& e) {
     if (camShake)
         if (Cam* c = cam()) c->CamShake(0.15f, 0.15f);
     const Vec3 source = transform().position();
+    PlayImpactSound(e.gameObject());
     e.TakeDamages(PowerDamage(currentDamagesMultiplier()), source, kHitKnockBack, kHitKnockBackUp);
     SpawnEffect(fxHit.get(), source, 2.0f);
     if (stunDuration > 0.0f) StunEnemy(e);

@@ -38,6 +38,7 @@ void Fury::Activate() {
     if (!o) return;
     o->Stop();
     o->AnimSpecial(powerID);
+    PlayCastSound();
     InvokeCallback(delayToStart, [this] { StartFury(); });
 }
 

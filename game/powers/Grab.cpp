@@ -66,6 +66,7 @@ void Grab::ThrowGrab() {
     engine::TweenManager* tweens = Tweens();
     if (tweens) engine::tweenLookAt(*tweens, o->transform(), t->transform().position(), 0.25f, engine::LookAxis::YawOnly);
     SetLineVisible(true);
+    PlayCastSound();
     t->Stun(kHoldDuration, nullptr);
     GameObject* hook = secondLinePos.get();
     if (!tweens || !hook) {
@@ -84,6 +85,7 @@ void Grab::Catch() {
     // The hold gives way to the real stun, on the target itself, even when the owner died while the
     // hook flew: the target is never left with the long hold.
     t->CancelStunCount(1);
+    PlayImpactSound(t->gameObject());
     const float stun = currentStunDuration();
     t->Stun(stun, nullptr);
     if (!isActiveAndEnabled()) return; // the owner is gone: no yank

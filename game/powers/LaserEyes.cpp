@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "game/core/GameSound.h"
 #include "game/player/Player.h"
 #include "game/units/Hero.h"
 #include "game/units/UnitCharacter.h"
@@ -63,7 +65,10 @@ void LaserEyes::Activate() {
             if (GameObject* anchor = eye.get()) LightEye(*anchor);
         TweenEyeColours(true);
     }
-    InvokeCallback(kBeamsStartAfter, [this] { _lasersOn = true; });
+    InvokeCallback(kBeamsStartAfter, [this] {
+        _lasersOn = true;
+        if (Hero* o = owner.get()) _beamSound = GameSound::PlayLoopAt(sfxCast, o->gameObject());
+    });
     InvokeCallback(duration, [this] { EndPower(); });
 }
 
@@ -175,6 +180,7 @@ void LaserEyes::FireBeams(Hero& o, UnitCharacter& target) {
 
 void LaserEyes::DealTick(UnitCharacter& unit, const Vec3& hitPoint) {
     _canHit = false;
+    PlayImpactSound(unit.gameObject());
     InvokeCallback(dmgCD, [this] { _canHit = true; });
     if (!fxHits.empty()) {
         engine::Random& rnd = world().random();
@@ -197,6 +203,7 @@ void LaserEyes::EndPower() {
     if (Hero* o = owner.get()) o->Activate();
     TweenEyeColours(false);
     HideBeams();
+    StopBeamSound();
     world().destroy(gameObject());
 }
 
@@ -205,6 +212,13 @@ void LaserEyes::onDisable() {
     // characters for the rest of the game.
     if (_running && !world().isQuitting()) SetAimIgnoresCharacters(true);
     _running = false;
+    StopBeamSound();
+}
+
+void LaserEyes::StopBeamSound() {
+    // The hum lives under the owner, which outlasts this copy: it must end with the beams.
+    if (engine::AudioSource* s = _beamSound.get()) s->stop();
+    _beamSound.reset();
 }
 
 } // namespace Kelvora

@@ -8,6 +8,7 @@
 #include "game/powers/Power.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class LineRenderer;
 class Material;
@@ -67,6 +68,7 @@ protected:
     void onDisable() override;
 
 private:
+    void StopBeamSound();
     void LightEye(engine::GameObject& anchor);
     void FireBeams(Hero& owner, UnitCharacter& target);
     void DealTick(UnitCharacter& unit, const engine::Vec3& hitPoint);
@@ -77,6 +79,7 @@ private:
     bool _lasersOn = false;
     bool _canHit = true;
     bool _running = false; // activated and not yet ended: the aiming rule is ours to give back
+    engine::Handle<engine::AudioSource> _beamSound; // the beams' hum while they burn
     engine::Color _oldEyeColor = engine::Color::white();
     engine::Handle<UnitCharacter> _currentTarget;
 };

@@ -59,6 +59,7 @@ std::vector<UnitCharacter*> MultiProjectiles::ChooseWaveTargets() const {
 
 void MultiProjectiles::Wave() {
     --waves;
+    PlayCastSound();
     for (UnitCharacter* u : ChooseWaveTargets()) ThrowProjectile(*u);
     if (waves > 0) {
         InvokeCallback(delayBetweenWaves, [this] { Wave(); });
@@ -94,6 +95,7 @@ void MultiProjectiles::ThrowProjectile(UnitCharacter& e) {
         UnitCharacter* unit = target.get();
         if (!power || !power->owner || !unit) return; // lands without effect and stays on its unit
         const Vec3 source = power->transform().position();
+        power->PlayImpactSound(unit->gameObject());
         unit->TakeDamages(power->PowerDamage(power->currentDmgMultiplier()), source, kHitKnockBack, kHitKnockBackUp);
         power->SpawnEffect(power->fxHit.get(), source, 2.0f);
         if (GameObject* s = shotHandle.get()) s->world().destroy(*s);

@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameSound.h"
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -17,7 +18,10 @@
 namespace Kelvora {
 
 ENGINE_DEFINE_COMPONENT(Power, KVBehaviour, "Power") {
-    fields.field("sPower", &Power::sPower).field("cooldown", &Power::cooldown);
+    fields.field("sPower", &Power::sPower)
+        .field("cooldown", &Power::cooldown)
+        .field("sfxCast", &Power::sfxCast)
+        .field("sfxImpact", &Power::sfxImpact);
 }
 
 int Power::powerLevel() const {
@@ -87,5 +91,12 @@ engine::GameObject* Power::SpawnEffect(const engine::GameObject* fx, const engin
 }
 
 engine::TweenManager* Power::Tweens() const { return world().services().find<engine::TweenManager>(); }
+
+void Power::PlayCastSound() {
+    Hero* o = owner.get();
+    GameSound::PlayAt(sfxCast, o ? o->gameObject() : gameObject());
+}
+
+void Power::PlayImpactSound(engine::GameObject& at) { GameSound::PlayAt(sfxImpact, at); }
 
 } // namespace Kelvora

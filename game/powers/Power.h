@@ -42,6 +42,9 @@ public:
     float cooldown = 10.0f; ///< seconds the power's button stays disabled after use; the power never reads it
     /// Set on the boss's copies: powers that choose targets then choose among the player's heroes.
     bool isDarkPower = false;
+    /// Effects by clip name (empty: none): the cast, and what the power's impact sounds like.
+    std::string sfxCast;
+    std::string sfxImpact;
 
     /// The stored level of (owner's nickName, powerID); 1 when nothing is stored, there is no owner or
     /// no progress store. The entry power (-1) never has a stored level, so it always works at level 1.
@@ -90,6 +93,10 @@ protected:
     engine::GameObject* SpawnEffect(const engine::GameObject* fx, const engine::Vec3& position, float lifetime);
     /// The world's tween manager (null in a world without tweens).
     engine::TweenManager* Tweens() const;
+    /// `sfxCast`, following the owner (this copy when it has none): a copy may end before its sound.
+    void PlayCastSound();
+    /// `sfxImpact`, following `at` (the unit struck, or the owner for a blow around it).
+    void PlayImpactSound(engine::GameObject& at);
 };
 
 } // namespace Kelvora

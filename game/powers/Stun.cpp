@@ -16,6 +16,7 @@ ENGINE_DEFINE_COMPONENT(Stun, Power, "Stun") {
 
 void Stun::Activate() {
     EndOwnerAttack();
+    PlayCastSound();
     if (nbOfTargets == -1) {
         // The boss stands in the step's list too: its own stun must not freeze it.
         const UnitCharacter* caster = owner.get();
@@ -28,6 +29,9 @@ void Stun::Activate() {
     for (UnitCharacter* u : FindTargets(nbOfTargets, randomTargets, from)) StunEnemy(*u);
 }
 
-void Stun::StunEnemy(UnitCharacter& e) { e.Stun(currentDuration(), fxStun.get()); }
+void Stun::StunEnemy(UnitCharacter& e) {
+    e.Stun(currentDuration(), fxStun.get());
+    PlayImpactSound(e.gameObject());
+}
 
 } // namespace Kelvora

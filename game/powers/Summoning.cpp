@@ -48,6 +48,7 @@ void Summoning::Activate() {
         o->Stop();
     }
     _summoning = true;
+    PlayCastSound();
     InvokeCallback(summonDelay, [this] { Summon(); });
     InvokeCallback(endSummoning, [this] { EndPower(); });
     OpenPortal();
@@ -78,6 +79,7 @@ void Summoning::SummonOne() {
     if (!proto) return;
     const Vec3 at = AimPoint() + Vec3(u, 0.0f, v);
     GameObject& creature = world().instantiate(*proto, at, proto->transform().localRotation(), nullptr);
+    PlayImpactSound(creature);
     const float scale = proto->transform().localScale().x;
     engine::TweenManager* tweens = Tweens();
     if (tweens && tweening)

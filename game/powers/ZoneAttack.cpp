@@ -24,6 +24,7 @@ ENGINE_DEFINE_COMPONENT(ZoneAttack, Power, "ZoneAttack") {
 
 void ZoneAttack::Activate() {
     EndOwnerAttack();
+    PlayCastSound();
     if (!focusHero) return;
     if (Hero* o = owner.get()) ZoneAtk(o->transform());
 }
@@ -31,6 +32,7 @@ void ZoneAttack::Activate() {
 void ZoneAttack::ZoneAtk(const engine::Transform& source) {
     if (engine::GameObject* zone = SpawnEffect(fxZone.get(), source.position(), 2.0f))
         zone->transform().setLocalScale(engine::Vec3(zoneScale));
+    if (Hero* o = owner.get()) PlayImpactSound(o->gameObject());
     const UnitCharacter* caster = owner.get();
     for (UnitCharacter* u : CurrentStepEnemies()) {
         // The boss stands in the step's list it strikes: its own blow must not hit it.
