@@ -63,8 +63,10 @@ dtCrowdAgentParams agentParams(const NavMeshAgent& a, bool hold) {
     // No separation: its reach is the whole query range, so neighbours would shove each other off
     // their goals; avoidance plus the crowd's collision pass already keep agents apart.
     p.separationWeight = 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // A held agent is stopped dead before each crowd step (no desired velocity, no desired speed),
+    // so avoidance could only choose zero for it: its velocity samples are skipped, not its answer.
+    if (!hold) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = kAvoidanceType;
     p.queryFilterType = 0;
     return p;

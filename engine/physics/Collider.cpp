@@ -15,7 +15,8 @@ ENGINE_DEFINE_COMPONENT(Collider, Component, "Collider") {
 Rigidbody* Collider::attachedRigidbody() const {
     detail::ColliderProxy* proxy = proxy_.get();
     if (!proxy) return nullptr;
-    proxy->scene->syncForQuery(); // which body a collider belongs to is settled lazily
+    // Which body a collider belongs to is settled lazily, by the sync its layer's queries run.
+    proxy->scene->syncForQuery(layerBit(gameObject().layer()));
     return proxy->body ? proxy->body->rigidbody : nullptr;
 }
 

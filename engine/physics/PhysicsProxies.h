@@ -43,6 +43,7 @@ struct ColliderProxy {
 
     ColliderShape built;     // description the current shape was made from
     Vec3 builtScale{1, 1, 1};
+    Vec3 builtDimensions{0, 0, 0}; // shapeDimensions(built, builtScale)
     bool builtTrigger = false;
     std::unique_ptr<BuiltShape> shape; // null: nothing to simulate
     std::string lastProblem;           // last shape problem reported, to say it once
@@ -97,6 +98,10 @@ struct JointProxy {
     BodyProxy* bodyA = nullptr;
     BodyProxy* bodyB = nullptr; // null: joined to the world
     bool reportedMissingBody = false;
+    // The live body on the joint's own object, as last looked up; looked up again only after a body
+    // came or went somewhere (PhysicsScene's body epoch), so a sync costs no component search.
+    BodyProxy* ownBody = nullptr;
+    std::uint64_t ownBodyEpoch = 0;
 
     // Fields the constraint was made from.
     Rigidbody* builtConnected = nullptr;

@@ -210,7 +210,7 @@ std::optional<RaycastHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& 
                                                 LayerMask mask) {
     Vec3 unit;
     if (!validateRay(origin, direction, maxDistance, unit)) return std::nullopt;
-    syncForQuery();
+    syncForQuery(mask);
     const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
     RayQuery query(*this, mask, false, from, to);
     dynamics_->getBroadphase()->rayTest(from, to, query);
@@ -222,7 +222,7 @@ std::vector<RaycastHit> PhysicsScene::raycastAll(const Vec3& origin, const Vec3&
                                                  LayerMask mask) {
     Vec3 unit;
     if (!validateRay(origin, direction, maxDistance, unit)) return {};
-    syncForQuery();
+    syncForQuery(mask);
     const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
     RayQuery query(*this, mask, true, from, to);
     dynamics_->getBroadphase()->rayTest(from, to, query);
@@ -239,7 +239,7 @@ std::vector<Collider*> PhysicsScene::overlapSphere(const Vec3& center, float rad
         world_.log().warning("physics: sphere overlap refused: the center is not finite or the radius is negative or not finite");
         return {};
     }
-    syncForQuery();
+    syncForQuery(mask);
     // A zero radius asks what contains the point; Bullet needs a sphere with some size for that.
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;

@@ -106,6 +106,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world), bullet_(std::make_uniq
     // Objects that move are re-bounded when they move (sync); no need to touch every AABB each step.
     dynamics_->setForceUpdateAllAabbs(false);
     collides_.fill(kAllLayers);
+    layerSyncedEpoch_.fill(~0ull);
     layerConnection_ = world_.layerChanged.connect([this](GameObject& object) { onLayerChanged(object); });
 }
 
@@ -205,6 +206,7 @@ void PhysicsScene::addBody(Rigidbody& rigidbody) {
 
     rigidbody.proxy_.set(&b);
     bodies_.push_back(std::move(proxy));
+    ++bodyEpoch_;
     syncBodySettings(b); // adds it to the world
     if (!b.kinematic) {
         b.body->setLinearVelocity(toBt(rigidbody.pendingVelocity_) * b.body->getLinearFactor());
@@ -229,6 +231,7 @@ void PhysicsScene::removeBody(Rigidbody& rigidbody) {
     rigidbody.pendingAngularVelocity_ = Vec3(0.0f);
     rigidbody.proxy_.set(nullptr);
     eraseSlot(bodies_, b);
+    ++bodyEpoch_;
 }
 
 void PhysicsScene::addJoint(CharacterJoint& joint) {
@@ -282,6 +285,9 @@ void PhysicsScene::addStandaloneToWorld(ColliderProxy& p) {
 }
 
 void PhysicsScene::onLayerChanged(GameObject& object) {
+    // The object's colliders were brought up to date for their old layer's queries, maybe not for
+    // the new one's: every layer syncs again before its next query.
+    layerSyncedEpoch_.fill(~0ull);
     // Re-adding drops the object's existing pairs and finds new ones with the new filter at once.
     for (auto& b : bodies_) {
         if (!b->inWorld || b->object != &object || b->filterLayer == object.layer()) continue;
@@ -397,6 +403,7 @@ void PhysicsScene::syncBodyPose(BodyProxy& b) {
     const btTransform pose = toBt(t.position(), t.rotation());
     b.poseVersion = t.poseVersion();
     b.poseKnown = true;
+    ++counters_.bodiesPlaced;
     btRigidBody& body = *b.body;
     if (b.kinematic) {
         static_cast<TargetMotionState&>(*b.motion).target = pose;
@@ -409,7 +416,15 @@ void PhysicsScene::syncBodyPose(BodyProxy& b) {
         body.setInterpolationWorldTransform(pose);
         body.activate(true);
     }
-    if (b.inWorld) dynamics_->updateSingleAabb(&body);
+    boundBody(b);
+}
+
+void PhysicsScene::boundBody(BodyProxy& b) {
+    // Bullet bounds every active object itself at the start of a step, before it looks for pairs:
+    // on the way into a step, active bodies are left to it (kinematic bodies never sleep, and a
+    // dynamic body is woken whenever its pose or shape is changed by hand).
+    if (!b.inWorld || (boundsLeftToStep_ && b.body->isActive())) return;
+    dynamics_->updateSingleAabb(b.body.get());
 }
 
 void PhysicsScene::writeBackDynamicBodies() {
@@ -438,9 +453,10 @@ void PhysicsScene::writeBackDynamicBodies() {
 // ---------------------------------------------------------------------------------------------
 // Colliders
 
-BodyProxy* PhysicsScene::findOwner(const Collider& collider) const {
+BodyProxy* PhysicsScene::findOwner(const Collider& collider) {
     // Triggers and meshes stand alone; solid primitives join the nearest live body above them.
     if (collider.isTrigger || collider.shape().kind == ColliderShape::Kind::Mesh) return nullptr;
+    ++counters_.bodySearches;
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
         for (const auto& component : o->components())
             if (const auto* rb = dynamic_cast<const Rigidbody*>(component.get()); rb && rb->proxy_)
@@ -481,8 +497,8 @@ void PhysicsScene::attachCollider(ColliderProxy& p, BodyProxy* owner) {
         owner->colliders.push_back(&p);
         p.body = owner;
         updateBodyMass(*owner);
-        if (owner->inWorld) dynamics_->updateSingleAabb(owner->body.get());
         if (!owner->kinematic) owner->body->activate(true);
+        boundBody(*owner);
         return;
     }
     auto object = std::make_unique<btCollisionObject>();
@@ -505,8 +521,8 @@ void PhysicsScene::detachCollider(ColliderProxy& p) {
         std::erase(body->colliders, &p);
         p.body = nullptr;
         updateBodyMass(*body);
-        if (body->inWorld) dynamics_->updateSingleAabb(body->body.get());
         if (!body->kinematic) body->body->activate(true);
+        boundBody(*body);
     }
     if (p.standalone) {
         dynamics_->removeCollisionObject(p.standalone.get());
@@ -520,11 +536,13 @@ void PhysicsScene::placeCollider(ColliderProxy& p) {
         const btTransform local = poseInBody(*p.collider, p.built, *body);
         const int index = childIndex(*body->compound, p.shape->shape.get());
         if (index < 0 || sameTransform(body->compound->getChildTransform(index), local)) return;
+        ++counters_.collidersPlaced;
         body->compound->updateChildTransform(index, local, true);
         updateBodyMass(*body);
-        if (body->inWorld) dynamics_->updateSingleAabb(body->body.get());
         if (!body->kinematic) body->body->activate(true);
+        boundBody(*body);
     } else if (p.standalone) {
+        ++counters_.collidersPlaced;
         p.standalone->setWorldTransform(colliderPose(*p.collider, p.built));
         dynamics_->updateSingleAabb(p.standalone.get());
     }
@@ -547,7 +565,18 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
     p.poseVersion = t.poseVersion();
     p.poseKnown = true;
     const Vec3 scale = t.lossyScale();
-    const bool rebuild = reshaped || scale != p.builtScale;
+    bool rebuild = reshaped;
+    if (!reshaped && scale != p.builtScale) {
+        // A scale the shape cannot show (a sphere's smaller axes) changes nothing; one it can show
+        // resizes the shape where it stands when it stays bound where it is.
+        if (shapeDimensions(shape, scale) == p.builtDimensions) {
+            p.builtScale = scale;
+        } else if (!rebind && resizeCollider(p, shape, scale)) {
+            return;
+        } else {
+            rebuild = true;
+        }
+    }
     if (!rebuild && !rebind) {
         placeCollider(p);
         return;
@@ -565,17 +594,40 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
     if (rebuild) {
         std::string problem;
         p.shape = buildShape(shape, scale, problem);
+        ++counters_.shapesBuilt;
         if (!problem.empty() && problem != p.lastProblem)
             world_.log().warning("physics: collider on '" + collider.gameObject().hierarchyPath() +
                                  "' takes no part: " + problem);
         p.lastProblem = problem;
         p.built = shape;
         p.builtScale = scale;
+        p.builtDimensions = shapeDimensions(shape, scale);
     }
     p.builtTrigger = collider.isTrigger;
     p.boundParent = parent;
     p.needsBind = false;
     attachCollider(p, owner);
+}
+
+bool PhysicsScene::resizeCollider(ColliderProxy& p, const ColliderShape& shape, const Vec3& scale) {
+    if (!p.shape || !(p.body || p.standalone)) return false;
+    std::string problem;
+    const std::unique_ptr<BuiltShape> fresh = buildShape(shape, scale, problem);
+    if (!fresh || !resizeInPlace(*p.shape, *fresh)) return false; // unusable or another kind: rebuild
+    ++counters_.shapesResized;
+    p.builtScale = scale;
+    p.builtDimensions = shapeDimensions(shape, scale);
+    if (BodyProxy* body = p.body) {
+        const int index = childIndex(*body->compound, p.shape->shape.get());
+        if (index >= 0) body->compound->updateChildTransform(index, poseInBody(*p.collider, p.built, *body), true);
+        updateBodyMass(*body);
+        if (!body->kinematic) body->body->activate(true);
+        boundBody(*body);
+    } else {
+        p.standalone->setWorldTransform(colliderPose(*p.collider, p.built));
+        dynamics_->updateSingleAabb(p.standalone.get());
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -612,14 +664,22 @@ btTransform jointFrame(const CharacterJoint& joint, const btTransform& bodyPose)
 
 } // namespace
 
-void PhysicsScene::syncJoint(JointProxy& j) {
-    const CharacterJoint& joint = *j.joint;
-    BodyProxy* a = nullptr;
-    for (const auto& component : joint.gameObject().components())
+BodyProxy* PhysicsScene::ownBodyOf(JointProxy& j) {
+    if (j.ownBodyEpoch == bodyEpoch_) return j.ownBody;
+    ++counters_.bodySearches;
+    j.ownBody = nullptr;
+    for (const auto& component : j.joint->gameObject().components())
         if (const auto* rb = dynamic_cast<const Rigidbody*>(component.get()); rb && rb->proxy_) {
-            a = rb->proxy_.get();
+            j.ownBody = rb->proxy_.get();
             break;
         }
+    j.ownBodyEpoch = bodyEpoch_;
+    return j.ownBody;
+}
+
+void PhysicsScene::syncJoint(JointProxy& j) {
+    const CharacterJoint& joint = *j.joint;
+    BodyProxy* a = ownBodyOf(j);
     Rigidbody* connected = joint.connectedBody.get();
     BodyProxy* b = connected ? connected->proxy_.get() : nullptr;
     // A connected body that was destroyed breaks the joint; it never pins the limb to the world.
@@ -683,19 +743,38 @@ void PhysicsScene::sync() {
     for (auto& c : colliders_) syncCollider(*c, true);
     for (auto& j : joints_) syncJoint(*j);
     structureDirty_ = false;
-    syncedEpoch_ = world_.poseEpoch(); // syncing reads poses but never moves anything
+    layerSyncedEpoch_.fill(world_.poseEpoch()); // syncing reads poses but never moves anything
 }
 
-void PhysicsScene::syncForQuery() {
-    if (!structureDirty_ && world_.poseEpoch() == syncedEpoch_) return;
-    for (auto& b : bodies_) syncBodyPose(*b);
-    for (auto& c : colliders_) syncCollider(*c, false);
-    structureDirty_ = false;
-    syncedEpoch_ = world_.poseEpoch();
+void PhysicsScene::syncForQuery(LayerMask mask) {
+    const std::uint64_t epoch = world_.poseEpoch();
+    if (structureDirty_) {
+        // Registrations and bindings concern every layer (a body added above a collider moves it
+        // into the body): bring everything's poses and bindings up to date once.
+        for (auto& b : bodies_) syncBodyPose(*b);
+        for (auto& c : colliders_) syncCollider(*c, false);
+        structureDirty_ = false;
+        layerSyncedEpoch_.fill(epoch);
+        return;
+    }
+    LayerMask stale = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if ((mask & layerBit(layer)) && layerSyncedEpoch_[std::size_t(layer)] != epoch) stale |= layerBit(layer);
+    if (stale == 0) return;
+    for (auto& c : colliders_) {
+        if ((stale & layerBit(c->object->layer())) == 0) continue;
+        if (c->body) syncBodyPose(*c->body); // the collider's pose in the world is its body's
+        syncCollider(*c, false);
+        if (c->body) syncBodyPose(*c->body); // it may just have joined that body
+    }
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (stale & layerBit(layer)) layerSyncedEpoch_[std::size_t(layer)] = epoch;
 }
 
 void PhysicsScene::step(float seconds) {
+    boundsLeftToStep_ = seconds > 0.0f && std::isfinite(seconds);
     sync();
+    boundsLeftToStep_ = false;
     if (seconds > 0.0f && std::isfinite(seconds)) {
         // maxSubSteps 0: exactly one step of `seconds`, no interpolation; forces and impulses of
         // this step are cleared afterwards.

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/PhysicsSyncCounters.h"
 #include "engine/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
@@ -54,9 +55,12 @@ public:
     void syncBodySettings(BodyProxy& body);
     /// Brings every record up to date with the scene: poses, authored fields, bindings, joints.
     void sync();
-    /// What queries need, cheaply: poses and bindings. Authored fields and joints wait for the next
-    /// step (or a full sync); nothing is scanned when no transform moved and nothing registered.
-    void syncForQuery();
+    /// What a query on the layers of `mask` needs, cheaply: the poses and bindings of the colliders
+    /// on those layers (and of their bodies). Colliders on other layers, authored fields and joints
+    /// wait for the next step (or a full sync); nothing is scanned when no transform moved, nothing
+    /// registered and no layer changed since those layers were last brought up to date.
+    void syncForQuery(LayerMask mask);
+    const PhysicsSyncCounters& syncCounters() const { return counters_; }
     /// sync, one Bullet step of `seconds`, then dynamic bodies write their poses back.
     void step(float seconds);
     std::uint64_t stepCount() const { return steps_; }
@@ -77,11 +81,14 @@ private:
     void refilterAll();
 
     void syncBodyPose(BodyProxy& body);
+    void boundBody(BodyProxy& body);
     void syncCollider(ColliderProxy& collider, bool checkFields);
+    bool resizeCollider(ColliderProxy& collider, const ColliderShape& shape, const Vec3& scale);
     void syncJoint(JointProxy& joint);
+    BodyProxy* ownBodyOf(JointProxy& joint);
     void writeBackDynamicBodies();
 
-    BodyProxy* findOwner(const Collider& collider) const;
+    BodyProxy* findOwner(const Collider& collider);
     void attachCollider(ColliderProxy& proxy, BodyProxy* owner);
     void detachCollider(ColliderProxy& proxy);
     void placeCollider(ColliderProxy& proxy);
@@ -103,8 +110,13 @@ private:
     std::array<LayerMask, kLayerCount> collides_{};
     bool queriesHitTriggers_ = true;
     std::uint64_t steps_ = 0;
-    bool structureDirty_ = true;       // something registered or must be re-bound since the last sync
-    std::uint64_t syncedEpoch_ = ~0ull; // the world's pose epoch at the last sync
+    bool structureDirty_ = true; // something registered or must be re-bound since the last sync
+    bool boundsLeftToStep_ = false; // inside step's sync: the step bounds active bodies itself
+    // Per layer, the world's pose epoch when that layer's colliders were last brought up to date
+    // (~0: not since a layer change); a sync never moves anything, so an equal epoch means current.
+    std::array<std::uint64_t, kLayerCount> layerSyncedEpoch_{};
+    std::uint64_t bodyEpoch_ = 1; // bumped whenever a body is added or removed
+    PhysicsSyncCounters counters_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;

@@ -56,5 +56,6 @@ std::vector<GameObject*> PhysicsWorld::overlapSphereObjects(const Vec3& center, 
 void PhysicsWorld::simulate(float seconds) { scene_->step(seconds); }
 void PhysicsWorld::syncTransforms() { scene_->sync(); }
 std::uint64_t PhysicsWorld::stepCount() const { return scene_->stepCount(); }
+const PhysicsSyncCounters& PhysicsWorld::syncCounters() const { return scene_->syncCounters(); }
 
 } // namespace engine

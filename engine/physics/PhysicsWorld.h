@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsSyncCounters.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -90,6 +91,8 @@ public:
     void syncTransforms();
     /// Physics steps taken so far.
     std::uint64_t stepCount() const;
+    /// What the syncs of this world have done so far.
+    const PhysicsSyncCounters& syncCounters() const;
 
     // --- for the physics components ---
     detail::PhysicsScene& scene() { return *scene_; }

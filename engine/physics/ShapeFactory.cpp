@@ -109,7 +109,63 @@ std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& d, const Vec3& s
     return std::make_unique<btBvhTriangleMeshShape>(out.meshArrays.get(), true);
 }
 
+/// Copies `from` into `to`, both of concrete type Shape, keeping what the physics world stored on `to`.
+template <class Shape>
+void copyShape(btCollisionShape& to, const btCollisionShape& from) {
+    void* const user = to.getUserPointer();
+    const int index = to.getUserIndex();
+    static_cast<Shape&>(to) = static_cast<const Shape&>(from);
+    to.setUserPointer(user);
+    to.setUserIndex(index);
+}
+
 } // namespace
+
+Vec3 shapeDimensions(const ColliderShape& d, const Vec3& scale) {
+    const Vec3 s = glm::abs(scale);
+    switch (d.kind) {
+    case ColliderShape::Kind::Box:
+        return glm::abs(d.size) * s * 0.5f;
+    case ColliderShape::Kind::Sphere:
+        return Vec3(d.radius * largest(s), 0.0f, 0.0f);
+    case ColliderShape::Kind::Capsule: {
+        const int axis = d.axis >= 0 && d.axis <= 2 ? d.axis : 1;
+        return Vec3(d.radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]), std::abs(d.height) * s[axis], 0.0f);
+    }
+    case ColliderShape::Kind::Mesh:
+    case ColliderShape::Kind::None:
+        break;
+    }
+    return s;
+}
+
+bool resizeInPlace(BuiltShape& target, const BuiltShape& fresh) {
+    if (!target.shape || !fresh.shape) return false;
+    btCollisionShape& to = *target.shape;
+    const btCollisionShape& from = *fresh.shape;
+    if (to.getShapeType() != from.getShapeType()) return false;
+    switch (to.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        // A box copied with polyhedral features would share them; the factory never makes any.
+        if (static_cast<const btBoxShape&>(from).getConvexPolyhedron() ||
+            static_cast<const btBoxShape&>(to).getConvexPolyhedron())
+            return false;
+        copyShape<btBoxShape>(to, from);
+        break;
+    case SPHERE_SHAPE_PROXYTYPE:
+        copyShape<btSphereShape>(to, from);
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+        if (static_cast<const btCapsuleShape&>(to).getUpAxis() != static_cast<const btCapsuleShape&>(from).getUpAxis())
+            return false;
+        copyShape<btCapsuleShape>(to, from);
+        break;
+    default:
+        return false;
+    }
+    target.smallestExtent = fresh.smallestExtent;
+    return true;
+}
 
 std::unique_ptr<BuiltShape> buildShape(const ColliderShape& description, const Vec3& scale, std::string& problem) {
     problem.clear();

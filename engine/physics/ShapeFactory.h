@@ -29,4 +29,17 @@ struct BuiltShape {
 /// shape; `problem` then says why (empty when there is simply nothing to build).
 std::unique_ptr<BuiltShape> buildShape(const ColliderShape& description, const Vec3& scale, std::string& problem);
 
+/// What a primitive collider looks like to the simulation at `scale`: the numbers buildShape makes
+/// its shape from (box half extents; sphere radius; capsule radius and end-to-end length). Two scales
+/// with equal dimensions build the same shape: a sphere shows only its largest axis scale, a capsule
+/// one scale along its axis and the larger of the other two, so a change of another axis is one the
+/// shape cannot show. Meshes (and None) give their scale itself: any change reshapes them.
+Vec3 shapeDimensions(const ColliderShape& description, const Vec3& scale);
+
+/// Makes `target` the shape `fresh` is, keeping the simulation object `target.shape` points at (the
+/// body's compound or the standalone object keep their pointer, their pairs and their child order).
+/// False, with nothing changed, when the two are not the same kind of primitive (a capsule that
+/// became a sphere, an axis change, a triangle mesh): build and attach a new one then.
+bool resizeInPlace(BuiltShape& target, const BuiltShape& fresh);
+
 } // namespace engine::detail
