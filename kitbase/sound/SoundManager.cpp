@@ -115,6 +115,7 @@ engine::AudioSource* SoundManager::_PlayEffect(const std::string& soundName, con
     } else {
         source->playOneShot(clip);
     }
+    ++_effectPlays[soundName];
     return source;
 }
 
@@ -243,6 +244,7 @@ void SoundManager::PlayMusic(const std::string& musicName, float volume) {
     source.volume = volume;
     source.loop = true;
     source.play();
+    ++_musicPlays[musicName];
 }
 
 void SoundManager::StartWantedMusic() {

@@ -79,6 +79,10 @@ public:
     std::shared_ptr<engine::AudioClip> GetMusicAudioClip(const std::string& soundName);
     /// Play keys with a live source (for tests and diagnostics).
     std::size_t EffectSourceCount() const { return _effects.size(); }
+    /// How many times each effect and each track was started (plays that were dropped or switched off
+    /// do not count), for tests and diagnostics.
+    const std::map<std::string, int>& EffectPlays() const { return _effectPlays; }
+    const std::map<std::string, int>& MusicPlays() const { return _musicPlays; }
 
     /// Starts `musicName` from its beginning on the one looping music source. While music may not play
     /// the track is only remembered, and starts when the player's music setting comes back on
@@ -118,6 +122,7 @@ private:
     std::string _musicWanted; ///< the last track asked for (kept while music may not play)
     float _musicWantedVolume = 0.5f;
     std::set<std::string> _reportedMissing; ///< names already logged as not found
+    std::map<std::string, int> _effectPlays, _musicPlays;
     engine::Connection _buttonTaps;
 };
 
