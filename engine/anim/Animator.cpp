@@ -13,7 +13,16 @@
 namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Animator, Component, "Animator") {
-    fields.field("controller", &Animator::controller).field("speed", &Animator::speed);
+    fields.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .check([](const Animator& a) -> std::string {
+            // A track naming a bone the object lacks would animate nothing, silently, for good.
+            if (!a.controller) return {};
+            for (const AnimChannel& channel : a.controller->channels())
+                if (!channel.path.empty() && !a.gameObject().findChild(channel.path))
+                    return "has a controller that animates '" + channel.path + "', which is no child of this object";
+            return {};
+        });
 }
 
 namespace {

@@ -64,9 +64,11 @@ std::unique_ptr<JsonFieldSource> JsonFieldSource::parse(const std::string& text,
     auto doc = std::make_shared<Document>();
     try {
         doc->root = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::exception& e) {
-        // Syntax errors, and numbers a double cannot hold (1e400): every failure of the library.
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         throw ContentError(fileForMessages + ": not valid JSON (" + e.what() + "); fix the syntax at that place");
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // Every other failure of the library, such as a number no double holds (1e400).
+        throw ContentError(fileForMessages + ": cannot be read as JSON (" + e.what() + "); fix the value at that place");
     }
     const void* node = &doc->root;
     return std::unique_ptr<JsonFieldSource>(new JsonFieldSource(std::move(doc), node, ""));

@@ -17,7 +17,20 @@ ENGINE_DEFINE_COMPONENT(NavMeshSurface, Component, "NavMeshSurface") {
         .field("maxSlope", &NavMeshSurface::maxSlope)
         .field("cellSize", &NavMeshSurface::cellSize)
         .field("cellHeight", &NavMeshSurface::cellHeight)
-        .field("buildOnStart", &NavMeshSurface::buildOnStart);
+        .field("buildOnStart", &NavMeshSurface::buildOnStart)
+        .check([](const NavMeshSurface& n) -> std::string {
+            // Settings the bake cannot use would only fail at start with a warning, leaving agents
+            // that never move and a level that never ends. Below 5 cm a cell makes a grid too big
+            // to bake for any map; above 5 m nothing a unit walks on is resolved.
+            if (!(n.cellSize >= 0.05f && n.cellSize <= 5.0f))
+                return "needs a cellSize from 0.05 to 5 (metres), got " + std::to_string(n.cellSize);
+            if (!(n.cellHeight >= 0.01f && n.cellHeight <= 5.0f))
+                return "needs a cellHeight from 0.01 to 5 (metres), got " + std::to_string(n.cellHeight);
+            if (!(n.agentHeight > 0.0f)) return "needs an agentHeight above 0";
+            if (!(n.agentRadius >= 0.0f) || !(n.maxClimb >= 0.0f)) return "needs agentRadius and maxClimb of 0 or more";
+            if (!(n.maxSlope >= 0.0f && n.maxSlope < 90.0f)) return "needs a maxSlope from 0 to under 90 degrees";
+            return {};
+        });
 }
 
 NavMeshBuildSettings NavMeshSurface::settings() const {

@@ -97,6 +97,24 @@ void addShapeKeys(KeyTable& t, MeshShapeDef& d, AssetFields& f) {
     t.push_back({"offset", into(d.offset, f)});
 }
 
+/// The generator clamps counts to its limits; in content a count outside them is a mistake (a
+/// sign typo, a runaway number), so it is refused where it is written.
+bool countsInRange(const MeshShapeDef& d, const FieldSource& at, AssetFields& f) {
+    struct Limit {
+        const char* key;
+        int value, min, max;
+    };
+    for (const Limit& l : {Limit{"segments", d.segments, 3, 256}, Limit{"rings", d.rings, 1, 128},
+                           Limit{"subdivisions", d.subdivisions, 1, 256}})
+        if (l.value < l.min || l.value > l.max) {
+            f.fail(at.member(l.key) ? *at.member(l.key) : at, std::string(l.key) + " must be from " +
+                                                                   std::to_string(l.min) + " to " + std::to_string(l.max) +
+                                                                   ", got " + std::to_string(l.value));
+            return false;
+        }
+    return true;
+}
+
 std::shared_ptr<Mesh> readPart(const FieldSource& part, AssetFields& f, Mat4& transform) {
     MeshShapeDef def;
     Vec3 position(0), scale(1);
@@ -106,7 +124,7 @@ std::shared_ptr<Mesh> readPart(const FieldSource& part, AssetFields& f, Mat4& tr
     t.push_back({"position", into(position, f)});
     t.push_back({"rotation", into(rotation, f)});
     t.push_back({"scale", into(scale, f)});
-    if (!readKeys(part, f, t)) return nullptr;
+    if (!readKeys(part, f, t) || !countsInRange(def, part, f)) return nullptr;
     if (!part.member("shape")) {
         f.fail(part, "a mesh part needs a \"shape\"");
         return nullptr;
@@ -197,7 +215,7 @@ std::shared_ptr<void> RenderContent::readMesh(const FieldSource& root, AssetRead
     MeshShapeDef def;
     KeyTable t;
     addShapeKeys(t, def, f);
-    if (!readKeys(root, f, t)) return nullptr;
+    if (!readKeys(root, f, t) || !countsInRange(def, root, f)) return nullptr;
     if (!root.member("shape")) {
         f.fail(root, "a mesh needs \"shape\", \"parts\" or \"positions\"");
         return nullptr;

@@ -32,7 +32,12 @@ ENGINE_DEFINE_COMPONENT(Player, KVBehaviour, "Player") {
         .field("colorOFF", &Player::colorOFF)
         .field("layerGround", &Player::layerGround)
         .field("sphereGuizmo", &Player::sphereGuizmo)
-        .field("rayIgnoreChara", &Player::rayIgnoreChara);
+        .field("rayIgnoreChara", &Player::rayIgnoreChara)
+        .check([](const Player& p) -> std::string {
+            // No hero could ever be deployed: every attempt would end only by the enemies' hand.
+            if (p.heroesMax < 1) return "needs heroesMax of 1 or more, got " + std::to_string(p.heroesMax);
+            return {};
+        });
 }
 
 void Player::onCreate() {

@@ -45,6 +45,9 @@ ENGINE_DEFINE_COMPONENT(Enemy, UnitCharacter, "Enemy") {
         .field("visual", &Enemy::visual)
         .check([](const Enemy& e) -> std::string {
             const GameObject& o = e.gameObject();
+            // An enemy that cannot die or cannot walk would keep its step, and the attempt, going for ever.
+            if (!(e.maxHPbase > 0.0f)) return "needs maxHPbase above 0, got " + std::to_string(e.maxHPbase);
+            if (!(e.speed > 0.0f)) return "needs a speed above 0, got " + std::to_string(e.speed);
             if (!o.getComponent<engine::NavMeshAgent>()) return "needs a NavMeshAgent on its object";
             if (!o.getComponent<engine::NavMeshObstacle>()) return "needs a NavMeshObstacle on its object";
             if (!o.getComponent<engine::Animator>()) return "needs an Animator on its object";

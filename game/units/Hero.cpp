@@ -22,6 +22,7 @@
 #include "game/units/Enemy.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
+#include "kitbase/core/SaturatingInt.h"
 
 namespace Kelvora {
 
@@ -57,6 +58,10 @@ ENGINE_DEFINE_COMPONENT(Hero, UnitCharacter, "Hero") {
         .field("specialElement", &Hero::specialElement)
         .check([](const Hero& h) -> std::string {
             if (h.nickName.empty()) return "needs a nickName (the key of its stored progress)";
+            // A hero that cannot die or cannot walk would keep an attempt going for ever.
+            if (!(h.maxHPbase > 0.0f)) return "needs maxHPbase above 0, got " + std::to_string(h.maxHPbase);
+            if (!(h.addedMaxHPPerLevel >= 0.0f)) return "needs addedMaxHPPerLevel of 0 or more";
+            if (!(h.speed > 0.0f)) return "needs a speed above 0, got " + std::to_string(h.speed);
             if (!h.gameObject().getComponent<engine::NavMeshAgent>()) return "needs a NavMeshAgent on its object";
             if (!h.gameObject().getComponent<engine::Animator>()) return "needs an Animator on its object";
             if (!h.fxDie) return "needs fxDie (its death and teleport effect)";
@@ -102,15 +107,17 @@ void Hero::setCurrentExp(int value) {
     if (!d) return;
     const int old = d->GetHeroExp(nickName);
     const int given = value;
-    const int threshold = baseMaxExp + addedMaxExpPerLevel * (level() - 1);
+    // Wide, then held at the int range: a stored level may be huge.
+    const int threshold =
+        Kitbase::ClampToInt(std::int64_t(baseMaxExp) + std::int64_t(addedMaxExpPerLevel) * (std::int64_t(level()) - 1));
     bool levelUp = false;
     if (value >= threshold) {
         LevelUp();
-        value -= threshold;
+        value = Kitbase::SaturatingSub(value, threshold);
         levelUp = true;
     }
     d->SetHeroExp(nickName, value);
-    OnGainExp.invoke(levelUp, given - old);
+    OnGainExp.invoke(levelUp, Kitbase::SaturatingSub(given, old));
 }
 
 void Hero::LevelUp() {
@@ -129,8 +136,8 @@ void Hero::LevelUp() {
 
 void Hero::AddExpOnEnemyDeath(int xp) {
     const Game* g = game();
-    const int gain = (g && g->isTrainingMode) ? xp * 2 : xp;
-    setCurrentExp(currentExp() + gain);
+    const int gain = (g && g->isTrainingMode) ? Kitbase::SaturatingAdd(xp, xp) : xp;
+    setCurrentExp(Kitbase::SaturatingAdd(currentExp(), gain));
 }
 
 float Hero::GetMaxHP() const { return GetHeroMaxHPAtLevel(level()); }

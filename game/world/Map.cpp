@@ -16,6 +16,9 @@ namespace Kelvora {
 
 ENGINE_DEFINE_COMPONENT(Map, KVBehaviour, "Map") {
     fields.check([](const Map& m) -> std::string {
+        // A map without a step has nothing to fight and nothing that ends the attempt.
+        if (m.gameObject().getComponentsInChildren<Step>(true).empty())
+            return "has no step (a child with a Step holding enemies); an attempt on it could never end";
         for (const Enemy* e : m.gameObject().getComponentsInChildren<Enemy>(true))
             if (!e->gameObject().getComponentInParent<Step>())
                 return "has enemy '" + e->gameObject().hierarchyPath() + "' outside every step (put it under a Step)";

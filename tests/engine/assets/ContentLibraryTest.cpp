@@ -235,9 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"missing asset", R"({"components": [{"type": "Unit", "tint": "Tints/Nope"}]})", "asset file does not exist"},
         // Every failure of the JSON library is a content error naming the file, even for a number
         // no double holds, and in a file loaded while another is being read.
-        BadContent{"number beyond a double", R"({"components": [{"type": "Unit", "speed": 1e400}]})", "not valid JSON"},
+        BadContent{"number beyond a double", R"({"components": [{"type": "Unit", "speed": 1e400}]})",
+                   "cannot be read as JSON ([json.exception.out_of_range.406] number overflow"},
         BadContent{"nested file with a number beyond a double", R"({"children": [{"template": "Fx/Huge"}]})",
-                   "Fx/Huge.json: not valid JSON"},
+                   "Fx/Huge.json: cannot be read as JSON"},
         BadContent{"integer beyond 64 bits", R"({"components": [{"type": "Unit", "count": 18446744073709551615}]})",
                    "at /components/0/count: expected"},
         BadContent{"integer beyond int", R"({"components": [{"type": "Unit", "count": 4294967296}]})",
