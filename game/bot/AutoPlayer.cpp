@@ -134,8 +134,47 @@ bool AutoPlayer::Tap(const engine::ui::Button* button) {
     return true;
 }
 
+double AutoPlayer::ProgressMark() const {
+    const Game* g = game();
+    if (!g) return 0.0;
+    // State and step weigh more than any sum of hit points a field holds, so their changes never
+    // cancel out against a hit.
+    double mark = double(int(g->state())) * 1e12;
+    const Map* m = g->map();
+    if (!m) return mark;
+    mark += double(m->stepCount) * 1e9;
+    if (const Step* step = m->currentStep.get())
+        for (const auto& e : step->enemies)
+            if (const UnitCharacter* u = e.get()) mark += double(u->currentHP());
+    if (const Player* p = player())
+        for (const auto& h : p->heroes)
+            if (const Hero* hero = h.get()) mark -= double(hero->currentHP());
+    return mark;
+}
+
+bool AutoPlayer::CheckStuck() {
+    const double now = world().clock().unscaledTimePrecise();
+    const double mark = ProgressMark();
+    if (!_watching || mark != _lastProgressMark) {
+        _watching = true;
+        _lastProgressMark = mark;
+        _lastProgressAt = now;
+        return false;
+    }
+    if (now - _lastProgressAt < kStuckAfterSeconds) return false;
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "autoplay: level %d map %s stuck: no kill, no hit and no step change for %.0f game s; stopping the run",
+                  _attemptLevel, _attemptMap.empty() ? "?" : _attemptMap.c_str(), kStuckAfterSeconds);
+    report(buf);
+    report(totalsLine());
+    _stopping = true;
+    world().requestStop(kStuckExitCode);
+    return true;
+}
+
 void AutoPlayer::onUpdate() {
-    if (_stopping) return;
+    if (_stopping || CheckStuck()) return;
     auto* input = inputOf(world());
     if (!input || !input->synthetic().idle()) return;
     if (_cooldownFrames > 0) {

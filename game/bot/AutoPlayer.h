@@ -28,6 +28,11 @@ class UnitCharacter;
 /// asks the run to stop. Each finished attempt is reported as one line (level, map, won/lost, game
 /// seconds, money), then the totals, which end with how many powers of each class the player's
 /// heroes fired (entry and button powers, as the game reports them).
+///
+/// So that no automated run can hang, an attempt that makes no progress (no kill, no hit, no step
+/// change, no change of the game's state) for kStuckAfterSeconds of unscaled game time is reported
+/// stuck, and the run stops with exit code kStuckExitCode. This is counted on the unscaled clock, so
+/// a game frozen at time scale 0 is caught too.
 class AutoPlayer : public KVBehaviour {
     ENGINE_COMPONENT(AutoPlayer)
 public:
@@ -41,6 +46,8 @@ public:
     };
 
     int attempts = 3;
+    static constexpr double kStuckAfterSeconds = 120.0;
+    static constexpr int kStuckExitCode = 3;
     /// Where report lines go (standard output by default).
     std::function<void(const std::string&)> report;
 
@@ -73,6 +80,10 @@ private:
     /// Drags so the aim moves toward `point`; true when the aim is already close enough.
     bool AimAt(const engine::Vec3& point);
     void OnStateChange(int state);
+    /// Watches for progress; true once the attempt is declared stuck (and the run asked to stop).
+    bool CheckStuck();
+    /// A value that changes whenever the game moves on: state, step, hit points on the field.
+    double ProgressMark() const;
 
     std::vector<Attempt> _results;
     engine::Connection _stateListener, _powerListener;
@@ -82,6 +93,9 @@ private:
     std::string _attemptMap;
     int _cooldownFrames = 0;
     bool _stopping = false;
+    bool _watching = false;
+    double _lastProgressMark = 0;
+    double _lastProgressAt = 0;
 };
 
 } // namespace Kelvora

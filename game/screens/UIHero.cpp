@@ -70,7 +70,11 @@ void UIHero::SpawnLifeBars() {
     GameObject* parent = barsParent.get();
     const GameObject* mark = barTemplate.get();
     if (!h || !parent || !mark) return;
-    const int n = int(h->maxHP());
+    // One mark per whole hit point, up to what the bar has room for: a stored hero level can make
+    // millions of hit points (one object each ate all memory), and a float beyond the int range
+    // must not reach the conversion. Past the cap the fill still shows the share of hit points.
+    const float hp = h->maxHP();
+    const int n = hp >= float(kMaxLifeMarks) ? kMaxLifeMarks : hp >= 1.0f ? int(hp) : 0;
     for (int i = 0; i < n; ++i) world().instantiate(*mark, parent);
 }
 

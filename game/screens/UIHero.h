@@ -17,12 +17,15 @@ class BPower;
 class Hero;
 
 /// The card of a deployed hero on the in-game screen: name, portrait, level, a life bar with one
-/// mark per whole hit point, an experience bar, and a floating "+12XP" each time the hero gains
+/// mark per whole hit point (at most kMaxLifeMarks), an experience bar, and a floating "+12XP" each time the hero gains
 /// experience (the level text pulses on a level-up), and one power button per button power of the
 /// hero, made when the hero's deployment clip asks for them. Destroyed when its hero dies.
 class UIHero : public KVBehaviour {
     ENGINE_COMPONENT(UIHero)
 public:
+    /// The most marks the life bar shows: as many as fit it side by side.
+    static constexpr int kMaxLifeMarks = 40;
+
     engine::Handle<engine::ui::Text> tNickname;
     engine::Handle<engine::ui::Image> iHero;
     engine::Handle<engine::ui::Image> iHeroBackground;
