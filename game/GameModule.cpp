@@ -14,13 +14,23 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameMusic.h"
 #include "game/core/MapCount.h"
 #include "game/core/ResourcesManager.h"
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/powers/BouncingShoot.h"
+#include "game/powers/Fury.h"
+#include "game/powers/Grab.h"
+#include "game/powers/LaserEyes.h"
+#include "game/powers/MultiProjectiles.h"
 #include "game/powers/Power.h"
+#include "game/powers/Stun.h"
+#include "game/powers/Summoning.h"
+#include "game/powers/ZoneAttack.h"
 #include "game/screens/BHero.h"
+#include "game/screens/BPower.h"
 #include "game/screens/ConfirmDialog.h"
 #include "game/screens/MenuGame.h"
 #include "game/screens/MenuHome.h"
@@ -42,6 +52,7 @@ namespace Kelvora {
 void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     auto& r = world.components();
     r.add<Game>();
+    r.add<GameMusic>();
     r.add<AutoPlayer>();
     r.add<DataManager>();
     r.add<ResourcesManager>();
@@ -57,6 +68,15 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<LevitationAnimation>();
     r.add<Creature>();
     r.add<Power>();
+    r.add<ZoneAttack>();
+    r.add<Stun>();
+    r.add<BouncingShoot>();
+    r.add<MultiProjectiles>();
+    r.add<Fury>();
+    r.add<Grab>();
+    r.add<Summoning>();
+    r.add<LaserEyes>();
+    r.add<BPower>();
     r.add<UIHero>();
     r.add<BHero>();
     r.add<ConfirmDialog>();
@@ -70,6 +90,10 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
 void installGameWorld(engine::World& world, engine::ContentLibrary& content, const GameWorldOptions& options) {
     engine::AudioOptions audio;
     audio.output = options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device;
+    if (!options.audioOut.empty()) {
+        audio.output = engine::AudioOutput::Loopback;
+        audio.recordPath = options.audioOut;
+    }
     engine::installAudio(world, &content, audio);
     engine::installPhysics(world, &content);
     engine::installNavigation(world);
