@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/core/Game.h"
+#include "game/core/GameSound.h"
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/screens/MenuGame.h"
@@ -155,6 +156,7 @@ void Player::SpawnHero(const Hero& heroTemplate) {
     GameObject& copy = world().instantiate(proto, _pointer, proto.transform().localRotation(), map ? &map->gameObject() : nullptr);
     Hero* hero = copy.getComponent<Hero>();
     if (!hero) return;
+    GameSound::PlayAt(hero->sfxDrop, copy);
     Vec3 e = copy.transform().localEulerAngles();
     if (avatar) e.y = avatar->transform().localEulerAngles().y;
     copy.transform().setLocalEulerAngles(e);

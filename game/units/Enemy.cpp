@@ -16,6 +16,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameSound.h"
 #include "game/core/GameConstants.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -43,6 +44,10 @@ ENGINE_DEFINE_COMPONENT(Enemy, UnitCharacter, "Enemy") {
         .field("fxHit", &Enemy::fxHit)
         .field("explosionVFX", &Enemy::explosionVFX)
         .field("visual", &Enemy::visual)
+        .field("sfxHit", &Enemy::sfxHit)
+        .field("sfxDie", &Enemy::sfxDie)
+        .field("sfxExplode", &Enemy::sfxExplode)
+        .field("sfxMoney", &Enemy::sfxMoney)
         .check([](const Enemy& e) -> std::string {
             const GameObject& o = e.gameObject();
             // An enemy that cannot die or cannot walk would keep its step, and the attempt, going for ever.
@@ -211,6 +216,7 @@ void Enemy::EndAttack() {
 }
 
 void Enemy::Explode(const Vec3& offset) {
+    GameSound::PlayAt(sfxExplode, gameObject());
     if (GameObject* fx = explosionVFX.get())
         world().instantiate(*fx, transform().position() + offset, fx->transform().localRotation(), mapObject());
 }
@@ -224,6 +230,7 @@ void Enemy::DealDamages() {
     }
     Hero* hero = target->getComponent<Hero>();
     if (hero && !hero->intouchable) {
+        GameSound::PlayAt(sfxHit, gameObject());
         hero->TakeDamages(currentForce());
         if (!fxHit.empty()) {
             auto& rnd = world().random();
@@ -255,6 +262,7 @@ void Enemy::DealDamages() {
 void Enemy::Die(const Vec3& forceSource, float projectionForce, float projectionUpForce) {
     if (_isAlreadyDead) return;
     UnitCharacter::Die(forceSource, projectionForce, projectionUpForce);
+    GameSound::PlayAt(sfxDie, gameObject());
     OnDieEnemy.invoke(expValue);
     gameObject().setLayer(Layers::kDeadUnits);
     if (auto* obstacle = gameObject().getComponent<engine::NavMeshObstacle>()) obstacle->setEnabled(false);
@@ -277,6 +285,7 @@ void Enemy::Die(const Vec3& forceSource, float projectionForce, float projection
     }
     if (auto* agent = _agent.get()) agent->setEnabled(false);
     if (DataManager* d = dataManager()) d->AddMoney(world().random().range(moneyValueMin, moneyValueMax));
+    GameSound::Play(sfxMoney);
     Game* g = game();
     Map* m = g ? g->map() : nullptr;
     if (Step* step = m ? m->currentStep.get() : nullptr)

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationEventReceiver.h"
@@ -42,6 +43,12 @@ public:
     std::vector<engine::Handle<engine::GameObject>> fxHit;
     engine::Handle<engine::GameObject> explosionVFX;
     engine::Handle<engine::GameObject> visual;
+    // Effects by clip name (empty: none): its blow or shot landing, its death, its explosion (a
+    // kamikaze or a machine), the money its death pays.
+    std::string sfxHit;
+    std::string sfxDie;
+    std::string sfxExplode;
+    std::string sfxMoney;
 
     /// force + addedForcePerLevel × max(0, (level − 1) ÷ E − losses), integer division.
     float currentForce() const;

@@ -61,6 +61,13 @@ public:
     engine::Handle<engine::GameObject> hostageObject;
     engine::Handle<engine::GameObject> specialElement;
     engine::Handle<UIHero> uiHero;
+    // Effects by clip name (empty: none), by weapon: a shot leaving (ranged heroes), a blow or shot
+    // landing, the death, the drop onto the field, a level gained.
+    std::string sfxShot;
+    std::string sfxHit;
+    std::string sfxDie;
+    std::string sfxDrop;
+    std::string sfxLevelUp;
     /// After every change of experience: (level-up happened, experience gained by that change).
     engine::Event<bool, int> OnGainExp;
     /// Class-wide: a hero made a power copy through CreatePower (button and entry powers), raised once

@@ -7,7 +7,7 @@ here are written 1.5 × longer than they play.
 """
 import math
 
-from . import motions
+from . import motions, sounds
 from .clips import Clip, enemy_controller
 from .humanoid import Humanoid, box_collider, capsule_collider, humanoid_ragdoll, ragdoll, sphere_collider
 from .parts import LAYER_LIVING_UNITS, Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
@@ -466,6 +466,7 @@ def build_enemy(out, m, kind):
         "attackCD": kind["attack_cd"],
         "fxHit": kind["fx_hit"],
     }
+    enemy.update(sounds.enemy_fields(name))
     if kind.get("focus"):
         enemy["focusPlayerOnly"] = True
         enemy["isSpeed"] = True
