@@ -164,24 +164,21 @@ void SoundManager::PlaceElement(SoundElement& element, const SoundEffectSetup& s
     source.spatial = true; // the fade over distance is the template's (its roll-off and minimum distance)
 }
 
-void SoundManager::PauseEffect(const std::string& soundName) {
+engine::AudioSource* SoundManager::LoopingSource(const std::string& soundName) {
     const SoundElement* element = FindElement(soundName);
-    if (!element) return;
+    if (!element) return nullptr; // never played: ignored without a word
     engine::AudioSource* source = element->audioSource.get();
-    if (source && source->loop)
-        source->pause();
-    else
-        world().log().error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + soundName);
+    if (source && source->loop) return source;
+    world().log().error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + soundName);
+    return nullptr;
+}
+
+void SoundManager::PauseEffect(const std::string& soundName) {
+    if (engine::AudioSource* source = LoopingSource(soundName)) source->pause();
 }
 
 void SoundManager::UnPauseEffect(const std::string& soundName) {
-    const SoundElement* element = FindElement(soundName);
-    if (!element) return;
-    engine::AudioSource* source = element->audioSource.get();
-    if (source && source->loop)
-        source->unPause();
-    else
-        world().log().error("[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING " + soundName);
+    if (engine::AudioSource* source = LoopingSource(soundName)) source->unPause();
 }
 
 void SoundManager::StopEffect(const std::string& soundName) {

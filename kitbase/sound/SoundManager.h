@@ -110,6 +110,8 @@ private:
     engine::AudioSource* _PlayEffect(const std::string& soundName, const SoundEffectSetup& setup);
     SoundElement* CreateElement(const std::string& soundName, const std::string& playKey);
     SoundElement* FindElement(const std::string& playKey) const;
+    /// The source of a looping effect under `soundName`; null (logged when it exists but does not loop).
+    engine::AudioSource* LoopingSource(const std::string& soundName);
     std::shared_ptr<engine::AudioClip> LoadedClip(const std::string& name, bool music) const;
     void PlaceElement(SoundElement& element, const SoundEffectSetup& setup);
     void EnsureMusicSource();

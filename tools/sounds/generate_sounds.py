@@ -99,6 +99,16 @@ def play_table(table, freq, seconds, vibrato_hz=0.0, vibrato_depth=0.0, phase=0.
     return out
 
 
+def glide_table(table, freqs):
+    """A wavetable oscillator through a per-sample frequency list (a voice that slides)."""
+    pos = 0.0
+    out = []
+    for f in freqs:
+        pos += f * TABLE_SIZE / RATE
+        out.append(table[int(pos) % TABLE_SIZE])
+    return out
+
+
 def noise(seconds, seed):
     rng = random.Random(seed)
     return [rng.uniform(-1.0, 1.0) for _ in range(frames(seconds))]
@@ -358,12 +368,7 @@ def hero_drop():
 def enemy_death():
     n = frames(0.6)
     growl_table = wavetable([(h, 1.0 / h) for h in range(1, 9)])
-    pitch = sweep(330, 90, n)
-    pos = 0.0
-    raw = []
-    for f in pitch:  # a falling, buzzy voice
-        pos += f * TABLE_SIZE / RATE
-        raw.append(growl_table[int(pos) % TABLE_SIZE])
+    raw = glide_table(growl_table, sweep(330, 90, n))  # a falling, buzzy voice
     voice = multiply(lowpass(raw, sweep(2400, 300, n)), env_adsr(n, 0.01, 0.1, 0.7, 0.25))
     puff = multiply(bandpass(noise(0.6, 101), 700, q=1.2), env_decay(n, 0.12))
     out = mix_into(voice, puff, gain=0.8)
@@ -514,13 +519,8 @@ def ground_slam():
 def stun_cast():
     """Electricity gathering: a buzzing tone that climbs, crackling."""
     n = frames(0.6)
-    pitch = sweep(110, 440, n)
     buzz_table = wavetable([(h, 1.0 / h) for h in range(1, 12, 2)])
-    pos = 0.0
-    buzz = []
-    for f in pitch:
-        pos += f * TABLE_SIZE / RATE
-        buzz.append(buzz_table[int(pos) % TABLE_SIZE])
+    buzz = glide_table(buzz_table, sweep(110, 440, n))
     buzz = multiply(lowpass(buzz, 3000), env_adsr(n, 0.05, 0.1, 0.8, 0.1))
     rng = random.Random(191)
     crackle = [0.0] * n
@@ -580,11 +580,7 @@ def fury_roar():
     n = frames(0.9)
     pitch = [f * (1.0 + 0.03 * math.sin(TAU * 7 * i / RATE)) for i, f in enumerate(sweep(95, 150, n))]
     growl_table = wavetable([(h, 1.0 / h ** 0.8) for h in range(1, 14)])
-    pos = 0.0
-    raw = []
-    for f in pitch:
-        pos += f * TABLE_SIZE / RATE
-        raw.append(growl_table[int(pos) % TABLE_SIZE])
+    raw = glide_table(growl_table, pitch)
     voice = bandpass(raw, sweep(500, 1400, n), q=0.8)
     rasp = bandpass(noise(0.9, 231), 1100, q=1.0)
     env = env_adsr(n, 0.12, 0.2, 0.85, 0.25)
