@@ -1,5 +1,7 @@
 #include "engine/ui/SafeArea.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldCodec.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,6 +19,15 @@ void SafeArea::fit(RectTransform& rt, const CanvasRect& safeArea, const CanvasRe
     rt.anchorMax = (glm::max(lo, hi) - parentRect.min()) / parentRect.size();
     rt.anchoredPosition = {0, 0};
     rt.sizeDelta = {0, 0};
+}
+
+void SafeArea::fitWithInset(RectTransform& rt, const CanvasRect& safeArea, const CanvasRect& parentRect,
+                            const Mat3& parentToCanvas) const {
+    CanvasRect area = safeArea;
+    const float inset = std::clamp(bottomInset, 0.0f, area.height);
+    area.y += inset;
+    area.height -= inset;
+    fit(rt, area, parentRect, parentToCanvas);
 }
 
 } // namespace engine::ui

@@ -181,7 +181,8 @@ void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Ma
             rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
             toCanvas = translation2D(rt->pivot * size);
         } else {
-            if (safeArea && safeArea->isActiveAndEnabled()) SafeArea::fit(*rt, passSafeArea_, parentRect, parentToCanvas);
+            if (safeArea && safeArea->isActiveAndEnabled())
+                safeArea->fitWithInset(*rt, passSafeArea_, parentRect, parentToCanvas);
             const auto placed = RectTransform::place(parentRect, rt->anchorMin, rt->anchorMax, rt->pivot,
                                                      rt->anchoredPosition, rt->sizeDelta);
             rect = placed.rect;
