@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/ads/AdFaults.h"
+
 namespace {
 
 template <class T>
@@ -43,6 +45,12 @@ std::string CommandLine::usage() {
            "  --screenshot PATH     write the composed frame to a PNG (at exit, or see --screenshot-at)\n"
            "  --screenshot-at S     take the screenshot once S seconds of game time have passed\n"
            "  --audio-out PATH      mix the run's audio offline (OpenAL loopback, no sound device) into a WAV file\n"
+           "  --ads SETTINGS        make the offline advert SDK misbehave: comma-separated key=value pairs,\n"
+           "                        e.g. fill=0.5,fail-load=0.2,fail-display=0.1,early-close=0.3,latency=1\n"
+           "                        fill, fail-load, fail-display, early-close: shares from 0 to 1 (of loads\n"
+           "                        that find an advert; that fail; of shows that fail; of adverts left early);\n"
+           "                        latency: seconds per load; countdown: seconds of every full-screen advert;\n"
+           "                        country: two-letter code (an EU one brings the consent form)\n"
            "  --level N             store level N as the current level before starting (writes the save)\n"
            "  --autoplay            a built-in bot plays (through taps and drags) and then the run ends\n"
            "  --levels N            attempts the bot plays (default 3)\n"
@@ -133,6 +141,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.screenshotAt = s;
         } else if (a == "--audio-out") {
             cl.audioOut = value("a WAV file path");
+        } else if (a == "--ads") {
+            cl.ads = value("advert settings such as fill=0.5,fail-load=0.2");
+            std::string why;
+            if (cl.error.empty() && !engine::ads::AdFaults::parse(cl.ads, why)) fail("--ads: " + why);
         } else {
             fail("unknown option '" + a + "'");
         }

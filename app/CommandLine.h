@@ -32,6 +32,7 @@ struct CommandLine {
     std::string screenshotPath;
     std::optional<double> screenshotAt;
     std::string audioOut; ///< non-empty: the run's audio mix is written to this WAV file
+    std::string ads;      ///< non-empty: the advert SDK's faults (checked), e.g. "fill=0.5,early-close=0.3"
 
     std::string error; ///< non-empty when the arguments are not usable
 

@@ -7,12 +7,16 @@
 
 #include "CommandLine.h"
 #include "SignalQuit.h"
+#include "engine/ads/AdFaults.h"
+#include "engine/ads/MediationSdk.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/WavRecorder.h"
+#include "engine/core/ApplicationInfo.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessRunner.h"
+#include "engine/platform/SdlDevice.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameModule.h"
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
 
     engine::World world(engine::WorldDef{cl.seed});
     world.services().emplace<engine::Screen>();
+    world.services().emplace<engine::ApplicationInfo>(engine::ApplicationInfo{"Kelvora", KELVORA_VERSION});
     auto& content = world.services().emplace<engine::ContentLibrary>(world, assetRootFrom(cl));
     try {
         const std::string prefsPath = cl.prefsPath.empty() ? engine::PreferenceStore::defaultPath() : cl.prefsPath;
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             return fail(e.what());
         }
+        // Vibration and the browser, found as the engine::Device service.
+        world.services().add<engine::Device>(std::make_unique<engine::SdlDevice>(world.log()));
     }
     Kelvora::GameWorldOptions gameOptions;
     gameOptions.headless = cl.headless;
@@ -85,6 +92,11 @@ int main(int argc, char** argv) {
     auto& audio = world.services().get<engine::AudioService>();
     if (!cl.audioOut.empty() && !audio.recording())
         return fail("cannot record the audio to '" + cl.audioOut + "': " + audio.recordingError());
+    if (!cl.ads.empty()) {
+        std::string unused; // checked by the parser already
+        if (auto faults = engine::ads::AdFaults::parse(cl.ads, unused))
+            world.services().get<engine::ads::MediationSdk>().overrideFaults(*faults);
+    }
 
     try {
         Kelvora::Kitbase::bootKitbase(world, content);

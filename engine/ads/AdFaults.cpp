@@ -79,10 +79,11 @@ std::optional<AdFaults> AdFaults::parse(std::string_view text, std::string& erro
         error = std::string("no advert settings given (expected ") + syntax() + ")";
         return std::nullopt;
     }
-    while (!text.empty()) {
+    for (bool more = true; more;) {
         const std::size_t comma = text.find(',');
         const std::string_view pair = trimmed(text.substr(0, comma));
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        more = comma != std::string_view::npos; // a trailing comma leaves an empty last pair
+        text = more ? text.substr(comma + 1) : std::string_view();
         const std::size_t eq = pair.find('=');
         if (pair.empty() || eq == std::string_view::npos) {
             error = "advert settings are key=value pairs separated by commas, got '" + std::string(pair) + "'";

@@ -121,4 +121,28 @@ void AnalyticsManager::LogEvent(std::string_view name, const std::vector<Field>&
     }
 }
 
+void AnalyticsManager::CountAd(int& counter, std::string_view event, std::string_view format) {
+    ++counter;
+    LogEvent(event, {{"format", std::string(format)}});
+}
+
+void AnalyticsManager::InterstitialShow() { CountAd(_session.interstitialShows, "ad_shown", "interstitial"); }
+void AnalyticsManager::InterstitialClick() { CountAd(_session.interstitialClicks, "ad_clicked", "interstitial"); }
+void AnalyticsManager::RewardedShow() { CountAd(_session.rewardedShows, "ad_shown", "rewarded"); }
+void AnalyticsManager::RewardedClick() { CountAd(_session.rewardedClicks, "ad_clicked", "rewarded"); }
+void AnalyticsManager::BannerShow() { CountAd(_session.bannerShows, "ad_shown", "banner"); }
+void AnalyticsManager::BannerClick() { CountAd(_session.bannerClicks, "ad_clicked", "banner"); }
+
+void AnalyticsManager::AddRevenue(std::vector<AdData>& list, std::string_view format, const AdData& record) {
+    list.push_back(record);
+    LogEvent("ad_revenue", {{"format", std::string(format)},
+                            {"revenue", record.revenue},
+                            {"country_code", record.country_code},
+                            {"network_name", record.network_name},
+                            {"network_placement", record.network_placement},
+                            {"placement", record.placement},
+                            {"ad_unit_id", record.ad_unit_id},
+                            {"creative_id", record.creative_id}});
+}
+
 } // namespace Kelvora::Kitbase

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "kitbase/analytics/AnalyticsSession.h"
 #include "kitbase/core/BaseManager.h"
 
 namespace Kelvora::Kitbase {
@@ -27,12 +28,28 @@ public:
     /// Empty when events stay in memory.
     const std::string& filePath() const { return _filePath; }
 
+    // Advert reports of the advert manager: each counts in the session and writes one line.
+    void InterstitialShow();
+    void InterstitialClick();
+    void RewardedShow();
+    void RewardedClick();
+    void BannerShow();
+    void BannerClick();
+    /// The session of this run; its `ads_*` lists receive the revenue records.
+    AnalyticsSession& GetSession() { return _session; }
+    /// Appends `record` to `list` (one of the session's `ads_*` lists, named `format` in the line
+    /// written: "interstitial", "rewarded", "banner") and writes it as an "ad_revenue" line.
+    void AddRevenue(std::vector<AdData>& list, std::string_view format, const AdData& record);
+
 protected:
     void onCreate() override;
 
 private:
+    void CountAd(int& counter, std::string_view event, std::string_view format);
+
     std::string _filePath;
     std::vector<std::string> _recent;
+    AnalyticsSession _session;
     bool _warnedWriteFailure = false;
 };
 

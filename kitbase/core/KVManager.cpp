@@ -22,6 +22,7 @@ void KVManager::onCreate() {
     instance = this;
     BaseManager::KVMANAGER = this;
     if (!kvConfig) kvConfig = std::make_shared<KVConfig>();
+    abTesting.Bind(kvConfig);
     ADataManager::BindStore(world().services().find<engine::PreferenceStore>());
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "kitbase/abtesting/ABTesting.h"
 #include "kitbase/core/KVConfig.h"
 #include "kitbase/core/KVDataManager.h"
 
@@ -10,7 +11,11 @@ namespace Kelvora::Kitbase {
 
 class AdsManager;
 class AnalyticsManager;
+class LocalisationManager;
+class MmpManager;
+class SettingManager;
 class SoundManager;
+class VibrationManager;
 
 /// The framework root: one per run, instantiated from its template ("Kitbase/KVManager") at start-up
 /// before any game component, kept for the whole run. Holds the configuration and the framework's
@@ -27,6 +32,11 @@ public:
     engine::Handle<AnalyticsManager> analyticsManager;
     engine::Handle<AdsManager> adsManager;
     engine::Handle<SoundManager> soundManager;
+    engine::Handle<MmpManager> mmpManager;
+    engine::Handle<SettingManager> settingManager;
+    engine::Handle<LocalisationManager> localisationManager;
+    engine::Handle<VibrationManager> vibrationManager;
+    ABTesting abTesting;
 
     void OnGameStarted(int level);
     void OnGameFinished(bool levelComplete, float score);

@@ -31,7 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"LevelBeyondPlay", {"--level", "2147483647"}, "--level needs a level number from 1 to 1000000"},
         Refused{"LevelBeyondInt", {"--level", "2147483648"}, "--level needs a level number from 1 to 1000000"},
         Refused{"NegativeFrames", {"--frames", "-3"}, "--frames needs a positive whole number"},
-        Refused{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"}),
+        Refused{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+        Refused{"AdsShareAboveOne", {"--ads", "fill=1.5"}, "--ads: fill needs a share from 0 to 1, got '1.5'"},
+        Refused{"AdsNotANumber", {"--ads", "fail-load=often"}, "--ads: fail-load needs a share from 0 to 1"},
+        Refused{"AdsUnknownKey", {"--ads", "fill=0.5,speed=2"}, "--ads: unknown advert setting 'speed'"},
+        Refused{"AdsNoPairs", {"--ads", "fill"}, "--ads: advert settings are key=value pairs"},
+        Refused{"AdsBadCountry", {"--ads", "country=France"}, "--ads: country needs a two-letter country code"},
+        Refused{"AdsNegativeLatency", {"--ads", "latency=-1"}, "--ads: latency needs seconds from 0 to 60"}),
     [](const ::testing::TestParamInfo<Refused>& c) { return std::string(c.param.name); });
 
 TEST(CommandLine, AcceptsTheDocumentedForms) {
@@ -41,6 +47,13 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(cl.startLevel, 4);
     EXPECT_EQ(cl.seed, 9u);
     EXPECT_TRUE(CommandLine::parse({}).prefsPath.empty()) << "no --prefs: the usual save";
+}
+
+TEST(CommandLine, TakesTheAdvertFaultsOfTheHelpText) {
+    const CommandLine cl =
+        CommandLine::parse({"--ads", "fill=0.5,fail-load=0.2,fail-display=0.1,early-close=0.3,latency=1.5,country=fr"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_NE(CommandLine::usage().find("--ads SETTINGS"), std::string::npos);
 }
 
 } // namespace
