@@ -347,7 +347,8 @@ void printMaps(const std::vector<RunResult>& runs) {
     const double allCost = all.frames ? all.cpuSeconds / (double(all.frames) * kFrameSeconds) : 0;
     std::printf("\n| map | frames | game s | game s per CPU s | cost per game s vs average | frame CPU median / p99 | "
                 "slowest frame (wall / CPU) |\n|---|---|---|---|---|---|---|\n");
-    for (const auto& [name, unused] : names) {
+    for (const auto& entry : names) {
+        const std::string& name = entry.first; // a plain reference: Clang 14 cannot capture a structured binding
         const auto onMap = [&name](const RunResult& r, const FrameRecord& f) {
             return f.map >= 0 && r.maps[std::size_t(f.map)] == name;
         };
