@@ -11,9 +11,9 @@ namespace Kelvora {
 
 /// Opens a portal at the player's aim point and calls fighting creatures out of it, one after
 /// another, each living `duration` seconds and then shrinking away. The owner stands facing the aim
-/// point until `endSummoning`, however many creatures are still to come. The boss's copies summon at
-/// the player's aim point too: the power has no side of its own (its creatures fight the step's
-/// enemies) and no level-dependent value.
+/// point until `endSummoning`, however many creatures are still to come. The power has no side of its
+/// own and no level-dependent value: kept on purpose, the boss's copies summon at the player's aim point
+/// too, and their creatures, like all creatures, fight the step's enemies.
 ///
 /// Timeline: creature 1 at `summonDelay`, the next ones `delayPerSummon` apart (0 or less: all at
 /// once), at least one whatever `nbSummons` says; the portal closes over 1 s after the last one.
