@@ -49,6 +49,31 @@ private:
     std::string errors_;
 };
 
+// Bump whenever build() changes what it makes from the same input: every baked mesh goes stale.
+constexpr std::uint64_t kBuilderVersion = 1;
+
+/// FNV-1a over the quantities a build reads.
+class Fingerprint {
+public:
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            hash_ = (hash_ ^ ((v >> (8 * i)) & 0xffu)) * 0x100000001b3ull;
+        }
+    }
+    /// Coordinates to 0.1 mm: far finer than any cell, and blind to the last bits a different
+    /// compiler's arithmetic may leave on a placement.
+    void add(float v) { add(std::uint64_t(std::int64_t(std::llround(double(v) * 1e4)))); }
+    void add(const Vec3& v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
 NavMeshBuildResult failure(std::string message) { return {nullptr, std::move(message)}; }
 
 bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
@@ -251,6 +276,34 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry, const 
         hi = glm::max(hi, p);
     }
     return {std::make_shared<NavMeshData>(nav, lo, hi, pmesh->npolys, pmesh->nverts), {}};
+}
+
+std::uint64_t NavMeshBuilder::fingerprint(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    Fingerprint f;
+    f.add(kBuilderVersion);
+    f.add(std::uint64_t(DT_NAVMESH_VERSION));
+    for (float v : {settings.agentRadius, settings.agentHeight, settings.maxClimb, settings.maxSlope, settings.cellSize,
+                    settings.cellHeight})
+        f.add(v);
+    for (const auto* list : {&geometry.walkable(), &geometry.blocking()}) {
+        f.add(std::uint64_t(list->size()));
+        for (const NavMeshGeometry::Triangle& t : *list) {
+            f.add(t.a);
+            f.add(t.b);
+            f.add(t.c);
+        }
+    }
+    f.add(std::uint64_t(geometry.carvedVolumes().size()));
+    for (const NavMeshGeometry::CarvedVolume& v : geometry.carvedVolumes()) {
+        f.add(std::uint64_t(v.footprint.size()));
+        for (const Vec2& p : v.footprint) {
+            f.add(p.x);
+            f.add(p.y);
+        }
+        f.add(v.minY);
+        f.add(v.maxY);
+    }
+    return f.value();
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ public:
     /// Fails (with the reason) on invalid settings, on geometry without walkable ground, on a grid
     /// too large for one tile, or when Recast/Detour refuse the data.
     static NavMeshBuildResult build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+
+    /// Names everything a build's result depends on: the geometry (coordinates to a tenth of a
+    /// millimetre, in order), the settings, and this builder's own version (bumped with any change to
+    /// how it builds). Equal fingerprints build equal meshes, so a mesh baked for one serves the other.
+    static std::uint64_t fingerprint(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -25,6 +27,14 @@ public:
 
     /// The Detour mesh, for the navigation module's own sources.
     dtNavMesh* detourMesh() const { return mesh_; }
+
+    /// The bytes of the mesh's one tile, as Detour lays them out: what a bake stores.
+    std::vector<unsigned char> tileData() const;
+    /// A mesh made from a tile's bytes (tileData() of a built mesh, read back from a bake) and the
+    /// numbers the built mesh reported; null, with `error` saying why, when Detour refuses the data.
+    static std::shared_ptr<NavMeshData> fromTileData(const std::vector<unsigned char>& tile, const Vec3& boundsMin,
+                                                     const Vec3& boundsMax, int polygonCount, int vertexCount,
+                                                     std::string& error);
 
 private:
     dtNavMesh* mesh_;

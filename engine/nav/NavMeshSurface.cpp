@@ -1,8 +1,10 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include "engine/assets/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshSource.h"
@@ -17,6 +19,7 @@ ENGINE_DEFINE_COMPONENT(NavMeshSurface, Component, "NavMeshSurface") {
         .field("maxSlope", &NavMeshSurface::maxSlope)
         .field("cellSize", &NavMeshSurface::cellSize)
         .field("cellHeight", &NavMeshSurface::cellHeight)
+        .field("bakedMesh", &NavMeshSurface::bakedMesh)
         .field("buildOnStart", &NavMeshSurface::buildOnStart)
         .check([](const NavMeshSurface& n) -> std::string {
             // Settings the bake cannot use would only fail at start with a warning, leaving agents
@@ -44,19 +47,67 @@ NavMeshBuildSettings NavMeshSurface::settings() const {
     return s;
 }
 
-bool NavMeshSurface::build() {
+NavMeshGeometry NavMeshSurface::gatherGeometry() const {
     NavMeshGeometry geometry;
     for (NavMeshSource* source : gameObject().getComponentsInChildren<NavMeshSource>())
         if (source->enabled()) source->appendTo(geometry);
+    return geometry;
+}
 
-    NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings());
-    if (!result.ok()) {
-        world().log().warning("NavMeshSurface on '" + gameObject().hierarchyPath() + "': " + result.error);
-        return false;
+std::uint64_t NavMeshSurface::fingerprint() const { return NavMeshBuilder::fingerprint(gatherGeometry(), settings()); }
+
+std::shared_ptr<NavMeshData> NavMeshSurface::loadBake(std::uint64_t key) const {
+    auto* content = world().services().find<ContentLibrary>();
+    if (bakedMesh.empty() || !content) return nullptr;
+    const std::string where = "NavMeshSurface on '" + gameObject().hierarchyPath() + "': baked navmesh '" + bakedMesh + "' ";
+    std::unique_ptr<FieldSource> root;
+    try {
+        root = content->readJson(bakedMesh);
+    } catch (const ContentError& e) {
+        world().log().warning(where + "cannot be read (" + e.what() + "); building the mesh instead");
+        return nullptr;
     }
-    data_ = std::move(result.mesh);
-    if (isActiveAndEnabled())
-        if (NavigationService* service = world().services().find<NavigationService>()) service->activate(*this, data_);
+    const std::optional<std::uint64_t> baked = NavMeshBake::keyOf(*root);
+    if (baked != key) {
+        world().log().warning(where + "was made for other geometry or settings (" +
+                              (baked ? NavMeshBake::keyText(*baked) : std::string("no key")) + ", this map is " +
+                              NavMeshBake::keyText(key) + "); building the mesh instead. Run "
+                              "tools/content/generate_content.py to bake it again");
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<NavMeshData> mesh = NavMeshBake::read(*root, error);
+    if (!mesh) world().log().warning(where + "is unusable: " + error + "; building the mesh instead");
+    return mesh;
+}
+
+bool NavMeshSurface::build() {
+    NavMeshGeometry geometry = gatherGeometry();
+    const NavMeshBuildSettings buildSettings = settings();
+    const std::uint64_t key = NavMeshBuilder::fingerprint(geometry, buildSettings);
+    NavigationService* service = world().services().find<NavigationService>();
+
+    MeshOrigin origin = MeshOrigin::Reused;
+    std::shared_ptr<NavMeshData> mesh = service ? service->recentMesh(key) : nullptr;
+    if (!mesh) {
+        origin = MeshOrigin::Baked;
+        mesh = loadBake(key);
+    }
+    if (!mesh) {
+        origin = MeshOrigin::Built;
+        NavMeshBuildResult result = NavMeshBuilder::build(geometry, buildSettings);
+        if (!result.ok()) {
+            world().log().warning("NavMeshSurface on '" + gameObject().hierarchyPath() + "': " + result.error);
+            return false;
+        }
+        mesh = std::move(result.mesh);
+    }
+    data_ = std::move(mesh);
+    origin_ = origin;
+    if (service) {
+        service->rememberMesh(key, data_);
+        if (isActiveAndEnabled()) service->activate(*this, data_);
+    }
     return true;
 }
 

@@ -109,6 +109,7 @@ struct NavigationService::Impl {
     int inCrowd = 0;
     std::uint64_t generation = 1; // bumped whenever the mesh changes: unattached units try again
     dtQueryFilter filter;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<NavMeshData>>> recentMeshes; // newest first
     std::vector<NavMeshAgent*> agents;       // registered (enabled) agents, in registration order
     std::vector<NavMeshObstacle*> obstacles; // registered (enabled) obstacles
 
@@ -519,6 +520,20 @@ void NavigationService::activate(NavMeshSurface& surface, std::shared_ptr<NavMes
 void NavigationService::deactivate(NavMeshSurface& surface) {
     Impl& m = *impl_;
     if (m.mesh && m.surface == &surface) m.detachAll();
+}
+
+std::shared_ptr<NavMeshData> NavigationService::recentMesh(std::uint64_t fingerprint) const {
+    for (const auto& [key, mesh] : impl_->recentMeshes)
+        if (key == fingerprint) return mesh;
+    return nullptr;
+}
+
+void NavigationService::rememberMesh(std::uint64_t fingerprint, std::shared_ptr<NavMeshData> mesh) {
+    constexpr std::size_t kKept = 2;
+    auto& recent = impl_->recentMeshes;
+    std::erase_if(recent, [fingerprint](const auto& entry) { return entry.first == fingerprint; });
+    recent.insert(recent.begin(), {fingerprint, std::move(mesh)});
+    if (recent.size() > kKept) recent.resize(kKept);
 }
 
 // --- agents ------------------------------------------------------------------------------------

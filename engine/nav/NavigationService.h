@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,6 +81,11 @@ private:
 
     void activate(NavMeshSurface& surface, std::shared_ptr<NavMeshData> mesh);
     void deactivate(NavMeshSurface& surface);
+    /// Meshes of the latest builds by fingerprint (NavMeshBuilder::fingerprint), the active one and
+    /// the one before: a surface building the same geometry again (the same map started again) takes
+    /// it instead of building. Older ones are let go, so the held meshes stay few.
+    std::shared_ptr<NavMeshData> recentMesh(std::uint64_t fingerprint) const;
+    void rememberMesh(std::uint64_t fingerprint, std::shared_ptr<NavMeshData> mesh);
 
     void registerAgent(NavMeshAgent& agent);
     void unregisterAgent(NavMeshAgent& agent);

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationService.h"
@@ -272,6 +273,20 @@ TEST_P(MapRules, TheNavmeshJoinsEachStepToTheNext) {
         EXPECT_LT(glm::length(Vec3(end.x - next.x, 0.0f, end.z - next.z)), 0.6f);
         EXPECT_NEAR(end.y, next.y, 0.3f);
     }
+}
+
+TEST_P(MapRules, TheNavmeshIsLoadedFromABakeMadeForThisMap) {
+    // A map start loads its mesh: the bake the content generator wrote must match the map's geometry
+    // and settings as the game loads them (a stale bake would be rebuilt at every start, and say so).
+    auto* surface = root_->getComponent<engine::NavMeshSurface>();
+    EXPECT_EQ(surface->bakedMesh, "NavMeshes/" + root_->name());
+    const std::string rerun = "; run python3 tools/content/generate_content.py (it bakes with kelvora_navbake)";
+    ASSERT_TRUE(w_.content().exists(surface->bakedMesh)) << surface->bakedMesh << " is missing" << rerun;
+    const auto baked = engine::NavMeshBake::keyOf(*w_.content().readJson(surface->bakedMesh));
+    ASSERT_TRUE(baked.has_value()) << surface->bakedMesh << " is not a navmesh bake" << rerun;
+    EXPECT_EQ(engine::NavMeshBake::keyText(*baked), engine::NavMeshBake::keyText(surface->fingerprint()))
+        << surface->bakedMesh << " is stale" << rerun;
+    EXPECT_EQ(surface->meshOrigin(), engine::NavMeshSurface::MeshOrigin::Baked);
 }
 
 TEST_P(MapRules, LayersAndMaterialsFollowTheWorldConventions) {

@@ -602,7 +602,8 @@ class MapBuilder:
         return node(self.name,
                     components=[{"type": "Map"},
                                 {"type": "NavMeshSurface", "buildOnStart": True, "agentRadius": 0.5, "agentHeight": 2.0,
-                                 "maxClimb": 0.4, "maxSlope": 40.0, "cellSize": 0.25, "cellHeight": 0.1}],
+                                 "maxClimb": 0.4, "maxSlope": 40.0, "cellSize": 0.25, "cellHeight": 0.1,
+                                 "bakedMesh": "NavMeshes/" + self.name}],
                     children=children)
 
     # ------------------------------------------------------------------ self-checks
