@@ -538,8 +538,11 @@ void PhysicsScene::placeCollider(ColliderProxy& p) {
         if (index < 0 || sameTransform(body->compound->getChildTransform(index), local)) return;
         ++counters_.collidersPlaced;
         body->compound->updateChildTransform(index, local, true);
-        updateBodyMass(*body);
-        if (!body->kinematic) body->body->activate(true);
+        // A kinematic body's mass settings do not depend on its shapes (none, and no CCD).
+        if (!body->kinematic) {
+            updateBodyMass(*body);
+            body->body->activate(true);
+        }
         boundBody(*body);
     } else if (p.standalone) {
         ++counters_.collidersPlaced;
@@ -611,17 +614,17 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
 
 bool PhysicsScene::resizeCollider(ColliderProxy& p, const ColliderShape& shape, const Vec3& scale) {
     if (!p.shape || !(p.body || p.standalone)) return false;
-    std::string problem;
-    const std::unique_ptr<BuiltShape> fresh = buildShape(shape, scale, problem);
-    if (!fresh || !resizeInPlace(*p.shape, *fresh)) return false; // unusable or another kind: rebuild
+    if (!resizeInPlace(*p.shape, shape, scale)) return false; // unusable or another kind: rebuild
     ++counters_.shapesResized;
     p.builtScale = scale;
     p.builtDimensions = shapeDimensions(shape, scale);
     if (BodyProxy* body = p.body) {
         const int index = childIndex(*body->compound, p.shape->shape.get());
         if (index >= 0) body->compound->updateChildTransform(index, poseInBody(*p.collider, p.built, *body), true);
-        updateBodyMass(*body);
-        if (!body->kinematic) body->body->activate(true);
+        if (!body->kinematic) {
+            updateBodyMass(*body);
+            body->body->activate(true);
+        }
         boundBody(*body);
     } else {
         p.standalone->setWorldTransform(colliderPose(*p.collider, p.built));

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
 
 #include "engine/physics/TriangleMesh.h"
 
@@ -29,32 +32,34 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 float largest(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
 float smallest(const Vec3& v) { return std::min({v.x, v.y, v.z}); }
 
-std::unique_ptr<btCollisionShape> makeBox(const ColliderShape& d, const Vec3& scale, BuiltShape& out,
-                                          std::string& problem) {
+/// A primitive shape made where its caller keeps it: built on the heap for a new collider, or
+/// copied over a live shape of the same kind to resize it where it stands.
+using Primitive = std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape, btCapsuleShapeX, btCapsuleShapeZ>;
+
+bool makeBox(const ColliderShape& d, const Vec3& scale, Primitive& out, float& extent, std::string& problem) {
     const Vec3 half = glm::abs(d.size) * scale * 0.5f;
     if (!finite(half) || smallest(half) < kSmallest) {
         problem = "box has a zero or non-finite size";
-        return nullptr;
+        return false;
     }
-    auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
-    box->setMargin(std::min(kDefaultMargin, smallest(half) * 0.5f));
-    out.smallestExtent = smallest(half);
-    return box;
+    btBoxShape& box = out.emplace<btBoxShape>(btVector3(half.x, half.y, half.z));
+    box.setMargin(std::min(kDefaultMargin, smallest(half) * 0.5f));
+    extent = smallest(half);
+    return true;
 }
 
-std::unique_ptr<btCollisionShape> makeSphere(const ColliderShape& d, const Vec3& scale, BuiltShape& out,
-                                             std::string& problem) {
+bool makeSphere(const ColliderShape& d, const Vec3& scale, Primitive& out, float& extent, std::string& problem) {
     const float r = d.radius * largest(scale);
     if (!std::isfinite(r) || r < kSmallest) {
         problem = "sphere has a zero, negative or non-finite radius";
-        return nullptr;
+        return false;
     }
-    out.smallestExtent = r;
-    return std::make_unique<btSphereShape>(r);
+    extent = r;
+    out.emplace<btSphereShape>(r);
+    return true;
 }
 
-std::unique_ptr<btCollisionShape> makeCapsule(const ColliderShape& d, const Vec3& scale, BuiltShape& out,
-                                              std::string& problem) {
+bool makeCapsule(const ColliderShape& d, const Vec3& scale, Primitive& out, float& extent, std::string& problem) {
     const int axis = d.axis >= 0 && d.axis <= 2 ? d.axis : 1;
     const float along = scale[axis];
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
@@ -62,20 +67,60 @@ std::unique_ptr<btCollisionShape> makeCapsule(const ColliderShape& d, const Vec3
     const float total = std::abs(d.height) * along;
     if (!std::isfinite(r) || !std::isfinite(total) || r < kSmallest) {
         problem = "capsule has a zero, negative or non-finite radius";
-        return nullptr;
+        return false;
     }
-    out.smallestExtent = r;
+    extent = r;
     // Bullet's capsule height is the cylinder between the caps' centres.
     const float cylinder = total - 2.0f * r;
-    if (cylinder < kSmallest) return std::make_unique<btSphereShape>(r);
+    if (cylinder < kSmallest) {
+        out.emplace<btSphereShape>(r);
+        return true;
+    }
     switch (axis) {
     case 0:
-        return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        out.emplace<btCapsuleShapeX>(r, cylinder);
+        break;
     case 2:
-        return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        out.emplace<btCapsuleShapeZ>(r, cylinder);
+        break;
     default:
-        return std::make_unique<btCapsuleShape>(r, cylinder);
+        out.emplace<btCapsuleShape>(r, cylinder);
+        break;
     }
+    return true;
+}
+
+/// The primitive for a box, sphere or capsule description (monostate for any other kind, or when
+/// the description is unusable: `problem` then says why).
+Primitive makePrimitive(const ColliderShape& d, const Vec3& scale, float& extent, std::string& problem) {
+    Primitive p;
+    switch (d.kind) {
+    case ColliderShape::Kind::Box:
+        makeBox(d, scale, p, extent, problem);
+        break;
+    case ColliderShape::Kind::Sphere:
+        makeSphere(d, scale, p, extent, problem);
+        break;
+    case ColliderShape::Kind::Capsule:
+        makeCapsule(d, scale, p, extent, problem);
+        break;
+    case ColliderShape::Kind::Mesh:
+    case ColliderShape::Kind::None:
+        break;
+    }
+    return p;
+}
+
+std::unique_ptr<btCollisionShape> onHeap(const Primitive& p) {
+    return std::visit(
+        [](const auto& shape) -> std::unique_ptr<btCollisionShape> {
+            using Shape = std::decay_t<decltype(shape)>;
+            if constexpr (std::is_same_v<Shape, std::monostate>)
+                return nullptr;
+            else
+                return std::make_unique<Shape>(shape);
+        },
+        p);
 }
 
 std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& d, const Vec3& scale, BuiltShape& out,
@@ -109,16 +154,6 @@ std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& d, const Vec3& s
     return std::make_unique<btBvhTriangleMeshShape>(out.meshArrays.get(), true);
 }
 
-/// Copies `from` into `to`, both of concrete type Shape, keeping what the physics world stored on `to`.
-template <class Shape>
-void copyShape(btCollisionShape& to, const btCollisionShape& from) {
-    void* const user = to.getUserPointer();
-    const int index = to.getUserIndex();
-    static_cast<Shape&>(to) = static_cast<const Shape&>(from);
-    to.setUserPointer(user);
-    to.setUserIndex(index);
-}
-
 } // namespace
 
 Vec3 shapeDimensions(const ColliderShape& d, const Vec3& scale) {
@@ -139,32 +174,34 @@ Vec3 shapeDimensions(const ColliderShape& d, const Vec3& scale) {
     return s;
 }
 
-bool resizeInPlace(BuiltShape& target, const BuiltShape& fresh) {
-    if (!target.shape || !fresh.shape) return false;
+bool resizeInPlace(BuiltShape& target, const ColliderShape& description, const Vec3& scale) {
+    if (!target.shape) return false;
+    const Vec3 s = glm::abs(scale);
+    if (!finite(s) || !finite(description.center)) return false;
+    float extent = 0;
+    std::string problem;
+    const Primitive fresh = makePrimitive(description, s, extent, problem);
     btCollisionShape& to = *target.shape;
-    const btCollisionShape& from = *fresh.shape;
-    if (to.getShapeType() != from.getShapeType()) return false;
-    switch (to.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-        // A box copied with polyhedral features would share them; the factory never makes any.
-        if (static_cast<const btBoxShape&>(from).getConvexPolyhedron() ||
-            static_cast<const btBoxShape&>(to).getConvexPolyhedron())
-            return false;
-        copyShape<btBoxShape>(to, from);
-        break;
-    case SPHERE_SHAPE_PROXYTYPE:
-        copyShape<btSphereShape>(to, from);
-        break;
-    case CAPSULE_SHAPE_PROXYTYPE:
-        if (static_cast<const btCapsuleShape&>(to).getUpAxis() != static_cast<const btCapsuleShape&>(from).getUpAxis())
-            return false;
-        copyShape<btCapsuleShape>(to, from);
-        break;
-    default:
-        return false;
-    }
-    target.smallestExtent = fresh.smallestExtent;
-    return true;
+    const bool copied = std::visit(
+        [&to](const auto& shape) {
+            using Shape = std::decay_t<decltype(shape)>;
+            if constexpr (std::is_same_v<Shape, std::monostate>) {
+                return false;
+            } else {
+                // The same kind of shape (for capsules, along the same axis) or nothing. The
+                // factory never gives a box polyhedral features, so the copy shares no pointer.
+                if (typeid(to) != typeid(Shape)) return false;
+                void* const user = to.getUserPointer();
+                const int index = to.getUserIndex();
+                static_cast<Shape&>(to) = shape;
+                to.setUserPointer(user);
+                to.setUserIndex(index);
+                return true;
+            }
+        },
+        fresh);
+    if (copied) target.smallestExtent = extent;
+    return copied;
 }
 
 std::unique_ptr<BuiltShape> buildShape(const ColliderShape& description, const Vec3& scale, std::string& problem) {
@@ -175,22 +212,10 @@ std::unique_ptr<BuiltShape> buildShape(const ColliderShape& description, const V
         return nullptr;
     }
     auto out = std::make_unique<BuiltShape>();
-    switch (description.kind) {
-    case ColliderShape::Kind::Box:
-        out->shape = makeBox(description, s, *out, problem);
-        break;
-    case ColliderShape::Kind::Sphere:
-        out->shape = makeSphere(description, s, *out, problem);
-        break;
-    case ColliderShape::Kind::Capsule:
-        out->shape = makeCapsule(description, s, *out, problem);
-        break;
-    case ColliderShape::Kind::Mesh:
+    if (description.kind == ColliderShape::Kind::Mesh)
         out->shape = makeMesh(description, s, *out, problem);
-        break;
-    case ColliderShape::Kind::None:
-        break;
-    }
+    else
+        out->shape = onHeap(makePrimitive(description, s, out->smallestExtent, problem));
     if (!out->shape) return nullptr;
     return out;
 }

@@ -36,10 +36,11 @@ std::unique_ptr<BuiltShape> buildShape(const ColliderShape& description, const V
 /// shape cannot show. Meshes (and None) give their scale itself: any change reshapes them.
 Vec3 shapeDimensions(const ColliderShape& description, const Vec3& scale);
 
-/// Makes `target` the shape `fresh` is, keeping the simulation object `target.shape` points at (the
-/// body's compound or the standalone object keep their pointer, their pairs and their child order).
-/// False, with nothing changed, when the two are not the same kind of primitive (a capsule that
-/// became a sphere, an axis change, a triangle mesh): build and attach a new one then.
-bool resizeInPlace(BuiltShape& target, const BuiltShape& fresh);
+/// Makes `target` the shape buildShape would make for `description` at `scale`, keeping the
+/// simulation object `target.shape` points at (the body's compound or the standalone object keep
+/// their pointer, their pairs and their child order), with no allocation. False, with nothing
+/// changed, when that is not the same kind of primitive (a capsule that became a sphere, another
+/// axis), a triangle mesh, or unusable: build and attach a new one then.
+bool resizeInPlace(BuiltShape& target, const ColliderShape& description, const Vec3& scale);
 
 } // namespace engine::detail
