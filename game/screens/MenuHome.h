@@ -10,11 +10,12 @@ class Text;
 
 namespace Kelvora {
 
-/// The home screen: starts the next level.
+/// The home screen: starts the next level and opens the settings panel.
 class MenuHome : public KVBehaviour {
     ENGINE_COMPONENT(MenuHome)
 public:
     engine::Handle<engine::ui::Button> bPlay;
+    engine::Handle<engine::ui::Button> bSetting; ///< opens the framework's settings panel
     engine::Handle<engine::ui::Text> tLevel;
 
     void Display() override;
@@ -25,6 +26,7 @@ protected:
 
 private:
     engine::Connection _playClick;
+    engine::Connection _settingClick;
 };
 
 } // namespace Kelvora
