@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameSound.h"
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -56,6 +57,11 @@ ENGINE_DEFINE_COMPONENT(Hero, UnitCharacter, "Hero") {
         .field("hands", &Hero::hands)
         .field("hostageObject", &Hero::hostageObject)
         .field("specialElement", &Hero::specialElement)
+        .field("sfxShot", &Hero::sfxShot)
+        .field("sfxHit", &Hero::sfxHit)
+        .field("sfxDie", &Hero::sfxDie)
+        .field("sfxDrop", &Hero::sfxDrop)
+        .field("sfxLevelUp", &Hero::sfxLevelUp)
         .check([](const Hero& h) -> std::string {
             if (h.nickName.empty()) return "needs a nickName (the key of its stored progress)";
             // A hero that cannot die or cannot walk would keep an attempt going for ever.
@@ -69,6 +75,13 @@ ENGINE_DEFINE_COMPONENT(Hero, UnitCharacter, "Hero") {
             // button that fires nothing.
             for (std::size_t i = 0; i < h.powers.size(); ++i)
                 if (!h.powers[i]) return "has an empty powers[" + std::to_string(i) + "] (each slot needs a power template)";
+            // A power template cannot see the heroes it will be fired from: each says here what it needs.
+            if (const Power* entry = h.entryPower.get())
+                if (std::string lack = entry->CheckOwner(h); !lack.empty())
+                    return "has an entryPower " + entry->componentType().name() + " that " + lack;
+            for (std::size_t i = 0; i < h.powers.size(); ++i)
+                if (std::string lack = h.powers[i]->CheckOwner(h); !lack.empty())
+                    return "has a powers[" + std::to_string(i) + "] " + h.powers[i]->componentType().name() + " that " + lack;
             return {};
         });
 }
@@ -124,6 +137,7 @@ void Hero::LevelUp() {
     DataManager* d = dataManager();
     if (!d) return;
     d->AddHeroLevel(nickName);
+    GameSound::Play(sfxLevelUp);
     const int n = level();
     if (GameObject* fx = fxLevelUp.get())
         world().instantiate(*fx, transform().position(), fx->transform().localRotation(), mapObject());
@@ -276,6 +290,7 @@ void Hero::DealDamages() {
         g->Lose();
     UnitCharacter* unit = target->getComponent<UnitCharacter>();
     if (unit && !unit->isDead()) {
+        GameSound::PlayAt(sfxHit, *target);
         unit->TakeDamages(currentForce(), transform().position() + Vec3(1, 1, 1), projectionForce, projectionUpForce);
         if (Cam* c = cam()) c->CamShakeLight();
         if (!fxHits.empty()) {
@@ -295,6 +310,7 @@ void Hero::UseProjectile() {
     auto* tweens = world().services().find<engine::TweenManager>();
     if (!unit || !proto || !tweens) return;
     GameObject& shot = world().instantiate(*proto, transform().position() + Vec3(0, 1, 0), proto->transform().localRotation(), mapObject());
+    GameSound::PlayAt(sfxShot, gameObject());
     engine::Handle<GameObject> shotHandle(shot);
     // The flight owns this listener: it goes when the shot lands or is destroyed with its flight.
     auto targetDeath = std::make_shared<engine::Connection>(unit->OnDie.connect([shotHandle, tweens] {
@@ -332,6 +348,8 @@ void Hero::Die(const Vec3& damageSource, float force_, float upForce) {
     if (_isAlreadyDead) return;
     EntityDamageable::Die(damageSource, force_, upForce);
     SpawnEffect(fxDie.get(), transform().position() + Vec3(0, 1, 0), 0.0f);
+    // Plain, not following the hero: its object is hidden just below, which would silence it.
+    GameSound::Play(sfxDie);
     if (Player* p = player()) p->RemoveHero(*this);
     levelAtEnd = level();
     const DataManager* d = dataManager();
@@ -389,6 +407,7 @@ Power* Hero::CreatePower(const Power* powerTemplate, int ID, bool handAnim) {
     if (!power) return nullptr;
     power->owner = this;
     power->powerID = ID;
+    OnPowerCreated.invoke(*this, *power);
     if (handAnim)
         power->AskPower();
     else
