@@ -29,8 +29,10 @@ ENGINE_DEFINE_COMPONENT(NavMeshSurface, Component, "NavMeshSurface") {
                 return "needs a cellSize from 0.05 to 5 (metres), got " + std::to_string(n.cellSize);
             if (!(n.cellHeight >= 0.01f && n.cellHeight <= 5.0f))
                 return "needs a cellHeight from 0.01 to 5 (metres), got " + std::to_string(n.cellHeight);
-            if (!(n.agentHeight > 0.0f)) return "needs an agentHeight above 0";
-            if (!(n.agentRadius >= 0.0f) || !(n.maxClimb >= 0.0f)) return "needs agentRadius and maxClimb of 0 or more";
+            // Agent sizes become counts of cells: beyond 50 m they would overflow them.
+            if (!(n.agentHeight > 0.0f && n.agentHeight <= 50.0f)) return "needs an agentHeight above 0 and up to 50";
+            if (!(n.agentRadius >= 0.0f && n.agentRadius <= 50.0f) || !(n.maxClimb >= 0.0f && n.maxClimb <= 50.0f))
+                return "needs agentRadius and maxClimb from 0 to 50";
             if (!(n.maxSlope >= 0.0f && n.maxSlope < 90.0f)) return "needs a maxSlope from 0 to under 90 degrees";
             return {};
         });
