@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ads/AdView.h"
+#include "engine/ads/MediationSdk.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -46,6 +48,8 @@ constexpr float kAimTolerance = 2.0f;
 constexpr float kPowerReach = 9.0f;
 /// Heroes land, and creatures are summoned, this far short of the enemy, toward the avatar (metres).
 constexpr float kShortOfEnemy = 2.5f;
+/// One rewarded advert in this many is left early, at half its countdown.
+constexpr int kLeaveEveryNthRewarded = 3;
 
 engine::InputService* inputOf(engine::World& w) { return w.services().find<engine::InputService>(); }
 
@@ -72,6 +76,9 @@ std::string AutoPlayer::totalsLine() const {
     std::snprintf(buf, sizeof buf, "autoplay: %zu attempts, %d won, %d lost, %.1f game s, money %d", _results.size(), won,
                   int(_results.size()) - won, seconds, _results.empty() ? 0 : _results.back().money);
     std::string line = buf;
+    std::snprintf(buf, sizeof buf, ", ads interstitial=%d rewarded=%d rewarded paid=%d failed=%d", _ads.interstitial,
+                  _ads.rewarded, _ads.rewardedPaid, _ads.failed);
+    line += buf;
     line += ", powers used:";
     for (std::size_t i = 0; i < kPowerClasses.size(); ++i)
         line += std::string(" ") + kPowerClasses[i] + "=" + std::to_string(_powersUsed[i]);
@@ -90,11 +97,49 @@ void AutoPlayer::onStart() {
     if (Game* g = game()) _stateListener = g->onStateChange().connect([this](Game::States s) { OnStateChange(int(s)); });
     _powerListener = Hero::OnPowerCreated.connect([this](Hero& h, Power& p) { CountPower(h, p); });
     if (auto* input = inputOf(world())) input->synthetic().pointerId = 7;
+    ListenToAdverts();
+}
+
+void AutoPlayer::ListenToAdverts() {
+    auto* sdk = world().services().find<engine::ads::MediationSdk>();
+    if (!sdk) return;
+    using engine::ads::AdFormat;
+    using engine::ads::AdInfo;
+    auto& interstitial = sdk->events(AdFormat::Interstitial);
+    auto& rewarded = sdk->events(AdFormat::Rewarded);
+    const auto failed = [this](const AdInfo&, const engine::ads::AdError&) { ++_ads.failed; };
+    _adListeners.push_back(interstitial.displayed.connect([this](const AdInfo&) { ++_ads.interstitial; }));
+    _adListeners.push_back(interstitial.displayFailed.connect(failed));
+    _adListeners.push_back(rewarded.displayFailed.connect(failed));
+    _adListeners.push_back(rewarded.displayed.connect([this](const AdInfo&) {
+        ++_ads.rewarded;
+        _rewardEarned = false;
+        _leaveThisAdvertEarly = _ads.rewarded % kLeaveEveryNthRewarded == 0;
+    }));
+    _adListeners.push_back(rewarded.rewardReceived.connect([this](const AdInfo&) { _rewardEarned = true; }));
+    _adListeners.push_back(rewarded.hidden.connect([this](const AdInfo&) {
+        if (_rewardEarned) ++_ads.rewardedPaid;
+        _rewardEarned = false;
+    }));
+}
+
+bool AutoPlayer::HandleAdvert() {
+    auto* sdk = world().services().find<engine::ads::MediationSdk>();
+    engine::GameObject* view = sdk ? sdk->fullscreenAdView() : nullptr;
+    if (!view) return false;
+    const auto* ad = view->getComponent<engine::ads::AdView>();
+    const engine::ui::Button* close = ad ? ad->closeButton.get() : nullptr;
+    const bool rewarded = sdk->fullscreenAdFormat() == engine::ads::AdFormat::Rewarded;
+    const double remaining = sdk->fullscreenRemaining();
+    const bool leaveNow = rewarded && _leaveThisAdvertEarly && remaining <= sdk->fullscreenCountdown() / 2;
+    if (remaining <= 0 || leaveNow) Tap(close);
+    return true;
 }
 
 void AutoPlayer::onDestroy() {
     _stateListener.disconnect();
     _powerListener.disconnect();
+    _adListeners.clear();
     KVBehaviour::onDestroy();
 }
 
@@ -102,6 +147,7 @@ void AutoPlayer::OnStateChange(int state) {
     const auto s = Game::States(state);
     const DataManager* d = dataManager();
     if (s == Game::States::Playing) {
+        _unlockAskedThisAttempt = false;
         _attemptStart = world().clock().timePrecise();
         _attemptLevel = d ? d->GetLevel() : 0;
         const Game* g = game();
@@ -181,6 +227,7 @@ void AutoPlayer::onUpdate() {
         --_cooldownFrames;
         return;
     }
+    if (HandleAdvert()) return;
     PlayFrame();
 }
 
@@ -229,7 +276,13 @@ bool AutoPlayer::UseReadyPower(const UnitCharacter& target) {
         for (std::size_t i = 0; i < row->childCount(); ++i) {
             const BPower* b = row->child(i).getComponent<BPower>();
             const Power* power = b ? b->power.get() : nullptr;
-            if (!power || !b->isUnlocked() || !usable(b->bAction.get())) continue;
+            if (!power || !usable(b->bAction.get())) continue;
+            if (!b->isUnlocked()) {
+                // A locked button offers a rewarded advert that unlocks the power: once an attempt.
+                if (_unlockAskedThisAttempt) continue;
+                _unlockAskedThisAttempt = true;
+                return Tap(b->bAction.get());
+            }
             // Summoned creatures appear at the aim point: put it on the ground before the enemies first.
             if (power->componentType().name() == "Summoning" && !AimAt(GroundShortOf(target))) return true;
             return Tap(b->bAction.get());

@@ -26,8 +26,13 @@ class UnitCharacter;
 /// buttons of the heroes' cards when enemies are near (aiming the view at open ground by the enemies
 /// before a summoning), presses refill and the result buttons, and after `attempts` finished attempts
 /// asks the run to stop. Each finished attempt is reported as one line (level, map, won/lost, game
-/// seconds, money), then the totals, which end with how many powers of each class the player's
-/// heroes fired (entry and button powers, as the game reports them).
+/// seconds, money), then the totals, which end with how many adverts it met (interstitials and
+/// rewarded adverts shown, rewarded adverts that paid, adverts that failed to display) and how many
+/// powers of each class the player's heroes fired (entry and button powers, as the game reports them).
+///
+/// Adverts: it closes a full-screen advert with its close button once its countdown has run out, and
+/// leaves one rewarded advert in three early, at half its countdown (so that advert pays nothing);
+/// once per attempt it asks for a rewarded advert to unlock a locked power.
 ///
 /// So that no automated run can hang, an attempt that makes no progress (no kill, no hit, no step
 /// change, no change of the game's state) for kStuckAfterSeconds of unscaled game time is reported
@@ -59,6 +64,14 @@ public:
     std::string totalsLine() const;
     /// Powers of class kPowerClasses[i] fired by the player's heroes since the bot started.
     int powersUsed(std::size_t i) const { return _powersUsed[i]; }
+    /// Adverts met since the bot started, as the advert SDK reported them.
+    struct AdCounts {
+        int interstitial = 0;  ///< interstitials shown
+        int rewarded = 0;      ///< rewarded adverts shown
+        int rewardedPaid = 0;  ///< rewarded adverts that granted their reward before closing
+        int failed = 0;        ///< full-screen adverts that failed to display
+    };
+    const AdCounts& ads() const { return _ads; }
 
 protected:
     void onStart() override;
@@ -80,6 +93,9 @@ private:
     /// Drags so the aim moves toward `point`; true when the aim is already close enough.
     bool AimAt(const engine::Vec3& point);
     void OnStateChange(int state);
+    void ListenToAdverts();
+    /// Deals with a full-screen advert on screen; true while one is (the game underneath waits).
+    bool HandleAdvert();
     /// Watches for progress; true once the attempt is declared stuck (and the run asked to stop).
     bool CheckStuck();
     /// A value that changes whenever the game moves on: state, step, hit points on the field.
@@ -88,6 +104,11 @@ private:
     std::vector<Attempt> _results;
     engine::Connection _stateListener, _powerListener;
     std::array<int, kPowerClasses.size()> _powersUsed{};
+    std::vector<engine::Connection> _adListeners;
+    AdCounts _ads;
+    bool _rewardEarned = false;      ///< the rewarded advert on screen has granted its reward
+    bool _leaveThisAdvertEarly = false;
+    bool _unlockAskedThisAttempt = false;
     double _attemptStart = 0;
     int _attemptLevel = 0;
     std::string _attemptMap;
