@@ -151,6 +151,8 @@ public:
     GameObject* bannerView(const std::string& adUnitId) const;
     /// Seconds of the advert's countdown still to run (0 when none is shown or it has run out).
     double fullscreenRemaining() const;
+    /// Seconds of the whole countdown of the advert on screen (0 when none is shown).
+    double fullscreenCountdown() const { return showing_ ? showing_->countdown : 0.0; }
     /// Closes the advert on screen, as its close button does (before its countdown is an early
     /// close). False when none is shown.
     bool closeFullscreenAd();
