@@ -101,9 +101,9 @@ void StringTable::RegisterAssetKind(engine::ContentLibrary& content) {
     content.registerAssetKind("StringTable", [](const FieldSource& root,
                                                 engine::AssetReadContext& ctx) -> std::shared_ptr<void> {
         auto table = std::make_shared<StringTable>();
-        auto languages = root.kind() == FieldSource::Kind::Object ? root.member("languages") : nullptr;
-        auto strings = root.kind() == FieldSource::Kind::Object ? root.member("strings") : nullptr;
-        if (!languages || !strings) {
+        auto languageList = root.kind() == FieldSource::Kind::Object ? root.member("languages") : nullptr;
+        auto stringMap = root.kind() == FieldSource::Kind::Object ? root.member("strings") : nullptr;
+        if (!languageList || !stringMap) {
             ctx.fail(root, "expected {\"languages\": [...], \"strings\": {...}}");
             return nullptr;
         }
@@ -112,7 +112,7 @@ void StringTable::RegisterAssetKind(engine::ContentLibrary& content) {
                 ctx.fail(*root.member(key), "unknown key '" + key + "'");
                 return nullptr;
             }
-        if (!readLanguages(*languages, *table, ctx) || !readStrings(*strings, *table, ctx)) return nullptr;
+        if (!readLanguages(*languageList, *table, ctx) || !readStrings(*stringMap, *table, ctx)) return nullptr;
         return table;
     });
 }
