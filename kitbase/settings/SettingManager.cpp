@@ -95,11 +95,12 @@ void SettingManager::onStart() {
     if (languages && languages->LanguageCount() > 1 && bLang) {
         setShown(bLang.get(), true);
         RefreshFlag();
-        _lang = bLang->onClick.connect([this] {
+        _lang = bLang->onClick.connect([] {
             const KVManager* r = KVMANAGER.get();
             if (LocalisationManager* l = r ? r->localisationManager.get() : nullptr) l->NextLanguages();
-            RefreshFlag();
         });
+        // Whoever switches the language, the flag shows the one in use.
+        _languageChanged = languages->onLanguageChanged.connect([this] { RefreshFlag(); });
     }
     if (auto* group = panelBts.get())
         group->setActive(shown(bSoundEffect.get()) || shown(bSoundMusic.get()) || shown(bVibration.get()) ||

@@ -62,6 +62,7 @@ private:
 
     float _versionLastClick = -1000.0f;
     engine::Connection _close, _closeBackdrop, _privacy, _soundEffect, _soundMusic, _vibration, _lang, _version;
+    engine::Connection _languageChanged;
 };
 
 } // namespace Kelvora::Kitbase

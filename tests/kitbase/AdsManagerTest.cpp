@@ -163,6 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetCase{"ConfiguredOff", false, Override::NoOverride, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(AdsManagerTest, ARewardedAdvertOnScreenSurvivesTheBackgroundAndStillPaysOnlyAtItsEnd) {
+    boot();
+    sound().PlayMusic("Home");
+    std::vector<bool> answers;
+    ads().ShowRewarded([&](bool paid) { answers.push_back(paid); });
+    frames(1);
+    wait(10);
+    world_.notifyPause(true);
+    wait(60); // frames go on here; the advert's clock and the game's do not
+    world_.notifyPause(false);
+    frames(1);
+    EXPECT_TRUE(ads().rewardedVisible());
+    EXPECT_EQ(world_.clock().timeScale(), 0.0f);
+    EXPECT_FALSE(musicPlaying()) << "the music stays paused for the advert after the pause";
+    EXPECT_NEAR(sdk().fullscreenRemaining(), 5.0, 0.3);
+    EXPECT_TRUE(answers.empty());
+    watchToTheEnd();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(world_.clock().timeScale(), 1.0f);
+}
+
 TEST_F(AdsManagerTest, TheBannerBackgroundFollowsTheOverrideOverTheConfiguration) {
     boot(AdsConfig().Extra(R"("TransparentBannerBackground": true,)"));
     engine::ui::Image& strip = *ads().iBanner;

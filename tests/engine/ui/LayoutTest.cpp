@@ -146,6 +146,17 @@ TEST_F(UiFixture, SafeAreaKeepsContentOutOfTheNotch) {
     EXPECT_NEAR(s.width, 540, 1e-2f);
     EXPECT_NEAR(s.height, 1070, 1e-2f);
     EXPECT_NEAR(h.screenBounds().y, 60, 1e-2f) << "a header anchored at the top sits right under the notch";
+
+    // Something docked at the bottom (a banner 216 canvas units tall, 93.5 px here) is kept clear of.
+    auto& area = *safe.getComponent<SafeArea>();
+    area.bottomInset = 216;
+    ui.updateLayout();
+    const PixelRect inset = safe.getComponent<RectTransform>()->screenBounds();
+    EXPECT_NEAR(inset.y, 60, 1e-2f);
+    EXPECT_NEAR(inset.height, 1070 - 216 * 540.0f / 1248.0f, 1e-2f);
+    area.bottomInset = 1e6f;
+    ui.updateLayout();
+    EXPECT_NEAR(safe.getComponent<RectTransform>()->screenBounds().height, 0, 1e-2f) << "never less than nothing";
 }
 
 std::vector<PixelRect> childRects(GameObject& parent) {
