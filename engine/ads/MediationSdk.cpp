@@ -468,19 +468,21 @@ void MediationSdk::runBanners() {
     }
 }
 
-float MediationSdk::bannerHeight() const {
+const ui::RectTransform* MediationSdk::bannerRect() const {
     for (const auto& [id, u] : units_)
         if (const GameObject* v = u.bannerView.get())
-            if (const auto* rt = v->getComponent<ui::RectTransform>()) return rt->sizeDelta.y;
-    return 0.0f;
+            if (const auto* rt = v->getComponent<ui::RectTransform>()) return rt;
+    return nullptr;
+}
+
+float MediationSdk::bannerHeight() const {
+    const ui::RectTransform* rt = bannerRect();
+    return rt ? rt->sizeDelta.y : 0.0f;
 }
 
 float MediationSdk::bannerPixelHeight() const {
-    for (const auto& [id, u] : units_)
-        if (const GameObject* v = u.bannerView.get())
-            if (const auto* rt = v->getComponent<ui::RectTransform>(); rt && rt->hasLayout())
-                return rt->screenBounds().height;
-    return 0.0f;
+    const ui::RectTransform* rt = bannerRect();
+    return rt && rt->hasLayout() ? rt->screenBounds().height : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------

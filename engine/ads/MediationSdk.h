@@ -22,6 +22,10 @@ class World;
 struct SystemId;
 } // namespace engine
 
+namespace engine::ui {
+class RectTransform;
+}
+
 namespace engine::ads {
 
 /// Creation settings of the SDK: its views (template resource paths), timings and defaults.
@@ -217,6 +221,8 @@ private:
     void runShowing();
     void runBanners();
     void showBannerView(Unit& unit);
+    /// The rectangle of the first banner on screen (null when none is).
+    const ui::RectTransform* bannerRect() const;
     void closeConsent(bool consent);
     std::string label(std::string_view key, std::string_view english, long long number = -1) const;
     AdEvents& eventsOf(AdFormat format);
