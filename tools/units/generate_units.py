@@ -10,9 +10,13 @@ From the compact descriptions in unitgen/ (rigs, palettes, clips, stats) it writ
   Enemies/<Type>.json           Grunt, Brute, Runner, Kamikaze, Machine, Floater
   Characters/Avatar.json        the player's commander
   Animations/...                clips and controllers of each of them
-  Fx/, Projectiles/             particle effects and projectiles
+  Powers/<Nick>/<Power>.json    each hero's entry power and button powers, tuned for their role
+  Characters/SpiritWolf.json    the creature the summoning calls
+  Fx/, Fx/Powers/, Fx/Held/     particle effects: bursts, and the effects a power holds while it runs
+  Projectiles/                  projectiles, and the powers' missiles
   Materials/Units/              the shared unit materials
   UI/Portraits/<Nick>.png       hero badges
+  UI/Icons/Powers/<Kind>.png    an icon per kind of power
 The output is the same byte for byte on every run; files of these folders that the generator no
 longer makes are removed.
 --check writes nothing and fails, naming the files, when a file is missing, differs from what would
@@ -24,11 +28,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from unitgen import avatar, enemies, fx, heroes, portraits  # noqa: E402
+from unitgen import avatar, enemies, fx, heroes, portraits, powers  # noqa: E402
 from unitgen.materials import Materials  # noqa: E402
 from unitgen.output import Output  # noqa: E402
 
-OWNED = ["Heroes", "Roster", "Enemies", "Characters", "Animations", "Fx", "Projectiles", "Materials/Units", "UI/Portraits"]
+OWNED = ["Heroes", "Roster", "Enemies", "Characters", "Animations", "Fx", "Projectiles", "Powers", "Materials/Units",
+         "UI/Portraits", "UI/Icons/Powers"]
 
 
 def main():
@@ -47,6 +52,7 @@ def main():
     enemies.build_all(out, m)
     avatar.build(out, m)
     fx.build_all(out, m)
+    powers.build_all(out, m)
     m.write(out)
     owned = list(OWNED)
     if args.no_portraits:

@@ -15,7 +15,21 @@ std::vector<std::string> heroPaths() { return templatesUnder("Heroes"); }
 
 } // namespace
 
-class HeroAnimation : public UnitWorld {};
+class HeroAnimation : public UnitWorld {
+protected:
+    /// Frames until the hero stands idle after its drop-in and its entry power's cast; then holds its
+    /// fight logic, which the entry power starts as it lets the hero go, so the test alone drives its
+    /// animator. An active hero without a target schedules a search 3 s ahead every frame: those
+    /// run out first.
+    bool settle(GameObject& unit) {
+        auto& anim = animator(unit);
+        const bool idle = runUntil([&] { return anim.currentStateName() == "Idle"; }, 4.0);
+        run(2.0); // the entry power lets the hero go a little after its cast
+        unit.getComponent<Kelvora::Hero>()->Stop();
+        run(3.1);
+        return idle && anim.currentStateName() == "Idle";
+    }
+};
 
 TEST_F(HeroAnimation, ControllersAnswerEveryParameterTheGameSets) {
     for (const std::string& path : heroPaths()) {
@@ -39,10 +53,12 @@ TEST_F(HeroAnimation, DropsInFiresItsEntryEventsOnceThenStrikesWithEachAttackWit
         run(hero.activationTime);
         EXPECT_EQ(events.named("UseEntryPower").size(), 1u);
         EXPECT_EQ(events.named("ActivateBPowers").size(), 1u);
-        EXPECT_EQ(anim.currentStateName(), "Idle") << "the drop-in is over when the hero activates";
+        EXPECT_TRUE(anim.currentStateName() == "Idle" || anim.currentStateName() == "CastEntry")
+            << "the drop-in is over when the hero activates: " << anim.currentStateName();
         const auto* landing = events.first("UseParticleOnGround", placed);
         ASSERT_NE(landing, nullptr) << "dust on landing";
         EXPECT_LT(events.first("UseEntryPower")->time, placed + hero.activationTime);
+        ASSERT_TRUE(settle(unit));
 
         const bool ranged = bool(hero.projectile);
         const char* hit = ranged ? "UseProjectile" : "DealDamages";
@@ -81,7 +97,9 @@ TEST_F(HeroAnimation, WalksWhileWalkIsSetAndCastsForEverySpecialTrigger) {
         SCOPED_TRACE(path);
         GameObject& unit = spawn(path);
         auto& anim = animator(unit);
+        const std::size_t buttons = unit.getComponent<Kelvora::Hero>()->powers.size();
         run(2.0);
+        ASSERT_TRUE(settle(unit));
         anim.setBool("Walk", true);
         run(0.5);
         EXPECT_EQ(anim.currentStateName(), "Walk");
@@ -89,11 +107,14 @@ TEST_F(HeroAnimation, WalksWhileWalkIsSetAndCastsForEverySpecialTrigger) {
         run(0.15);
         EXPECT_GT(1.0f - std::abs(glm::dot(legAt, unit.findChild("Model/LegL")->transform().localRotation())), 1e-4f)
             << "the legs swing";
-        for (const char* special : {"Special0", "Special1", "Special2", "Special-1"}) {
+        for (int id : {0, 1, 2, -1}) {
+            const std::string special = "Special" + std::to_string(id);
+            // Each power the hero has plays its own clip; a trigger of a power it lacks plays the plain cast.
+            const std::string cast = id < 0 ? "CastEntry" : std::size_t(id) < buttons ? "Cast" + std::to_string(id) : "Cast";
             anim.setTrigger(special);
             run(0.2);
-            EXPECT_EQ(anim.currentStateName(), "Cast") << special;
-            EXPECT_TRUE(runUntil([&] { return anim.currentStateName() == "Walk"; }, 2.0)) << "back to walking after " << special;
+            EXPECT_EQ(anim.currentStateName(), cast) << special;
+            EXPECT_TRUE(runUntil([&] { return anim.currentStateName() == "Walk"; }, 5.0)) << "back to walking after " << special;
         }
         world->destroy(unit);
         world->step(1.0 / 60.0);

@@ -1,5 +1,7 @@
 #include "UnitWorld.h"
 
+#include <cstdlib>
+
 #include "engine/core/FieldCodec.h"
 #include "game/GameModule.h"
 #include "game/core/KVBehaviour.h"
@@ -26,8 +28,14 @@ const EventRecorder::Entry* EventRecorder::first(std::string_view function, doub
     return nullptr;
 }
 
+std::string assetRoot() {
+    // A generator run can be checked before it goes into assets/: KELVORA_UNIT_ASSETS names its folder.
+    const char* other = std::getenv("KELVORA_UNIT_ASSETS");
+    return other && *other ? std::string(other) : std::string(KELVORA_ASSET_DIR);
+}
+
 std::vector<std::string> templatesUnder(const std::string& folder) {
-    const fs::path root = KELVORA_ASSET_DIR;
+    const fs::path root = assetRoot();
     std::vector<std::string> out;
     if (!fs::exists(root / folder)) return out;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -45,7 +53,7 @@ void UnitWorld::SetUp() {
     world = std::make_unique<engine::World>();
     log = std::make_unique<engine::LogCapture>(world->log(), engine::LogLevel::Warning);
     world->services().emplace<engine::Screen>();
-    content = &world->services().emplace<engine::ContentLibrary>(*world, KELVORA_ASSET_DIR);
+    content = &world->services().emplace<engine::ContentLibrary>(*world, assetRoot());
     Kelvora::installGameWorld(*world, *content);
     world->components().add<EventRecorder>();
 }

@@ -40,6 +40,10 @@ public:
     const Entry* first(std::string_view function, double since = 0.0) const;
 };
 
+/// The content folder the unit tests read: assets/, or the folder KELVORA_UNIT_ASSETS names (a
+/// generator's output checked before it is written into assets/).
+std::string assetRoot();
+
 /// Resource paths ("Heroes/Rowan") of every .json file under an asset folder, sorted.
 std::vector<std::string> templatesUnder(const std::string& folder);
 

@@ -8,6 +8,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameConstants.h"
 #include "game/player/Character.h"
 #include "game/units/AnimationEvent.h"
@@ -19,7 +20,7 @@ using engine::GameObject;
 
 namespace {
 
-const std::vector<std::string> kUnitFolders = {"Heroes", "Enemies", "Characters", "Fx", "Projectiles"};
+const std::vector<std::string> kUnitFolders = {"Heroes", "Enemies", "Characters", "Fx", "Projectiles", "Powers"};
 
 std::vector<const GameObject*> effectsOf(const GameObject& unit) {
     std::vector<const GameObject*> out;
@@ -131,6 +132,8 @@ TEST_F(UnitsContent, EveryEffectIsAShortBurstThatShowsAndIsGoneWithinTwoSeconds)
     for (const GameObject* fx : used) EXPECT_TRUE(shipped.count(fx)) << fx->name() << " is not one of Fx/";
 
     for (const std::string& path : templatesUnder("Fx")) {
+        // Fx/Held/: the powers' effects that last as long as their power (PowersContentTest).
+        if (path.rfind("Fx/Held/", 0) == 0) continue;
         SCOPED_TRACE(path);
         GameObject& copy = world->instantiate(content->loadTemplate(path));
         const auto systems = copy.getComponentsInChildren<engine::ParticleSystem>();
@@ -154,7 +157,9 @@ TEST_F(UnitsContent, ProjectilesHaveABodyAndATrailThatFollowsThem) {
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         GameObject& shot = world->instantiate(content->loadTemplate(path));
-        EXPECT_FALSE(shot.getComponentsInChildren<engine::MeshRenderer>().empty());
+        // A body of meshes, or of sprites for a missile that rides on the enemies it strikes.
+        EXPECT_FALSE(shot.getComponentsInChildren<engine::MeshRenderer>().empty() &&
+                     shot.getComponentsInChildren<engine::SpriteRenderer>().empty());
         auto* trail = shot.getComponentInChildren<engine::ParticleSystem>();
         ASSERT_NE(trail, nullptr);
         EXPECT_TRUE(trail->looping) << "emits for the whole flight";

@@ -131,34 +131,50 @@ def attack_exits(count, prefix="Attack"):
     return out
 
 
-def hero_controller(clips):
-    """States: Deploy (the drop-in, first), Idle, Walk, Attack0-2, Cast, Hostage, Freed, Yes, No.
+# Normalised time of the drop-in from which the entry power's cast may cut into it: past its
+# UseEntryPower and ActivateBPowers events (motions.deploy), which must each run once.
+ENTRY_CAST_EXIT = 0.6
+
+
+def hero_controller(clips, casts=(), entry_cast_exit=ENTRY_CAST_EXIT):
+    """States: Deploy (the drop-in, first), Idle, Walk, Attack0-2, Cast, one casting state per power
+    (`casts`: (trigger, state) pairs, e.g. ("Special0", "Cast0"), ("Special-1", "CastEntry")),
+    Hostage, Freed, Yes, No.
 
     Attacks and casts start only from Idle or Walk, so nothing cuts an attack before its EndAttack
     (a hero whose attack never ends would not attack again) and a cast waits for the strike to
-    finish. A hostage cuts straight out of the drop-in before its entry events, since a captive
-    hero must not fire its entry power.
+    finish. The one exception is the entry power's cast: it may cut into the drop-in at
+    `entry_cast_exit` (after its UseEntryPower and ActivateBPowers events), so it plays while the
+    entry power runs instead of after the landing pose. "Cast" answers the Special triggers of
+    powers the hero does not have. A hostage cuts straight out of the drop-in before its entry
+    events, since a captive hero must not fire its entry power.
     """
     specials = ["Special0", "Special1", "Special2", "Special-1"]
+    own = dict(casts)
     params = [{"name": "Walk", "type": "bool"}, {"name": "AttackID", "type": "int", "default": 0},
               {"name": "Attack", "type": "trigger"}]
     params += [{"name": s, "type": "trigger"} for s in specials]
     params += [{"name": n, "type": "trigger"} for n in ("Hostage", "Deliver", "Yes", "No")]
     states = [state("Deploy", clips["Deploy"]), state("Idle", clips["Idle"]), state("Walk", clips["Walk"])]
     states += [state("Attack%d" % k, clips["Attack%d" % k]) for k in range(3)]
-    states += [state("Cast", clips["Cast"]), state("Hostage", clips["Hostage"]), state("Freed", clips["Freed"]),
+    states += [state("Cast", clips["Cast"])]
+    states += [state(name, clips[name]) for _, name in casts]
+    states += [state("Hostage", clips["Hostage"]), state("Freed", clips["Freed"]),
                state("Yes", clips["Yes"]), state("No", clips["No"])]
     tr = [transition("*", "Hostage", [cond("Hostage")], duration=0)]
     tr += attack_entries(["Idle", "Walk"], 3)
-    tr += [transition(src, "Cast", [cond(s)], duration=0.08) for src in ("Idle", "Walk") for s in specials]
+    tr += [transition(src, own.get(s, "Cast"), [cond(s)], duration=0.08) for src in ("Idle", "Walk") for s in specials]
+    if "Special-1" in own:
+        tr += [transition("Deploy", own["Special-1"], [cond("Special-1")], exit_time=entry_cast_exit, duration=0.1)]
     tr += [transition("Deploy", "Walk", [cond("Walk", "true")], exit_time=1.0, duration=0.15),
            transition("Deploy", "Idle", exit_time=1.0, duration=0.15),
            transition("Idle", "Walk", [cond("Walk", "true")], duration=0.15),
            transition("Walk", "Idle", [cond("Walk", "false")], duration=0.15)]
     tr += attack_exits(3)
-    tr += [transition("Cast", "Walk", [cond("Walk", "true")], exit_time=1.0, duration=0.12),
-           transition("Cast", "Idle", exit_time=1.0, duration=0.15),
-           transition("Hostage", "Freed", [cond("Deliver")], duration=0.1),
+    for name in ["Cast"] + [name for _, name in casts]:
+        tr += [transition(name, "Walk", [cond("Walk", "true")], exit_time=1.0, duration=0.12),
+               transition(name, "Idle", exit_time=1.0, duration=0.15)]
+    tr += [transition("Hostage", "Freed", [cond("Deliver")], duration=0.1),
            transition("Hostage", "No", [cond("No")], duration=0.1),
            transition("Freed", "Yes", [cond("Yes")], duration=0.1),
            transition("Freed", "No", [cond("No")], duration=0.1),

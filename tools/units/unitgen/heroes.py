@@ -4,7 +4,7 @@ Nicknames are the keys of every hero's stored progress: they never change once s
 """
 import math
 
-from . import motions, roster
+from . import motions, powers, roster
 from .clips import Clip, hero_controller
 from .humanoid import Humanoid
 from .parts import LAYER_LIVING_UNITS, Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
@@ -554,13 +554,15 @@ def build_hero(out, m, kind):
     rest = RestPose(root)
     clips = standard_clips(rig, kind["speed"], kind["anim"])
     clips.update(attacks)
+    clips.update(powers.cast_clips(nick, P, weapon_rest(rig)))
     if not attacks:
         # The rich hostage never fights; its attack states borrow the cast so the controller is whole.
         for k in range(3):
             clips["Attack%d" % k] = (motions.cast(P).event(0.4, "DealDamages").event(0.8, "EndAttack"))
     folder = "Animations/Heroes/" + nick
     paths = write_clips(out, folder, rest, clips)
-    controller = out.json(folder + "/Controller", hero_controller(paths))
+    casts = [(trigger, state) for trigger, state, _ in powers.cast_states(nick)]
+    controller = out.json(folder + "/Controller", hero_controller(paths, casts))
     hero = {
         "type": "Hero",
         "nickName": nick,
@@ -587,6 +589,7 @@ def build_hero(out, m, kind):
         "hands": ["./Model/Body/ArmL/HandL", "./Model/Body/ArmR/HandR"],
         "hostageObject": "./Bonds",
     }
+    hero.update(powers.hero_fields(nick))
     if kind.get("rich"):
         hero["isRich"] = True
     if "projectile" in kind:

@@ -67,6 +67,12 @@ SWATCHES = {
     "GhostVioletDeep": ("#6c36a8", {"emission": "#1a0830"}),
     "GhostEye": ("#a4ffb8", {"shader": "unlit", "emission": "#3dff7a"}),
     "EnemyEye": ("#ffef5a", {"shader": "unlit", "emission": "#ffb000"}),
+    # Powers: the spirit wolf (a ghostly heroes' blue), projectiles.
+    "SpiritBlue": ("#6fd6ff", {"emission": "#1a3a7a", "rimStrength": 0.7}),
+    "SpiritBlueDeep": ("#2f7fd8", {"emission": "#0a1a4a", "rimStrength": 0.5}),
+    "SpiritGlow": ("#e6fbff", {"shader": "unlit", "emission": "#8fe8ff"}),
+    "FxCyanCore": ("#d8fbff", {"shader": "unlit", "emission": "#22d3f5"}),
+    "MeteorRock": ("#5a3a8a", {"emission": "#ff5a1a", "shininess": 10}),
 }
 
 # Effect materials (particles and projectile glows).
@@ -78,6 +84,9 @@ EFFECTS = {
     "GlowWhite": {"shader": "unlit", "blend": "additive", "color": "#ffffff", "receiveFog": False},
     "GlowLavender": {"shader": "unlit", "blend": "alpha", "color": "#7b61ff80", "receiveFog": False},
     "GlowGold": {"shader": "unlit", "blend": "alpha", "color": "#ffb02080", "receiveFog": False},
+    # Lines of the powers (a grab's chain, the laser beams): white, so the line's own colours show.
+    "PowerLine": {"shader": "unlit", "blend": "alpha", "color": "#ffffff", "receiveFog": False},
+    "LaserBeam": {"shader": "unlit", "blend": "alpha", "color": "#ffffff", "receiveFog": False},
 }
 
 

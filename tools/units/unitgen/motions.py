@@ -16,6 +16,10 @@ from .clips import Clip, swing
 
 Z0 = (0, 0, 0)
 
+DEPLOY_LENGTH = 1.5   # the drop-in
+ENTRY_POWER_AT = 0.5  # its UseEntryPower, after the landing
+BUTTONS_AT = 0.8      # its ActivateBPowers
+
 
 def upright(arm_x, weapon_rest, lean=15.0):
     """The turn of a hand-held prop (from its rest) that points it up, leaning forward by `lean`,
@@ -68,7 +72,7 @@ def walk(p, length=0.62, stride=32, arm_swing=30, bob=0.07, lean=6, roll=3, arms
 def deploy(p, height=4.5, weapon_rest=None):
     """The drop-in: falls from the sky, squashes on landing (dust, a light shake), strikes a pose.
     Calls UseEntryPower and ActivateBPowers once each, after the landing."""
-    c = Clip(1.5)
+    c = Clip(DEPLOY_LENGTH)
     land = 0.32
     fall = [(t, (0, height * (1 - (t / land) ** 2), 0)) for t in (0, 0.1, 0.18, 0.24, 0.28)]
     c.pos(p(""), fall + [(land, Z0), (1.5, Z0)], interpolation="linear")
@@ -86,8 +90,8 @@ def deploy(p, height=4.5, weapon_rest=None):
                                       (1.5, None)])
     c.event(land, "UseParticleOnGround", 0)
     c.event(land, "CamShakeLight")
-    c.event(0.5, "UseEntryPower")
-    c.event(0.8, "ActivateBPowers")
+    c.event(ENTRY_POWER_AT, "UseEntryPower")
+    c.event(BUTTONS_AT, "ActivateBPowers")
     return c
 
 

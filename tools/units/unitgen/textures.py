@@ -1,4 +1,5 @@
-"""Particle textures (white, shaped by alpha; effects tint them): a star and a soft ring."""
+"""Particle and sprite textures (white, shaped by alpha; effects tint them): a star, a soft ring and a
+round glow."""
 import math
 
 from .portraits import Canvas, circle, polygon, ring
@@ -28,6 +29,20 @@ def soft_ring(size=64):
     return cv.png()
 
 
+def glow(size=64):
+    """A round glow: opaque in the middle, fading smoothly to nothing at the edge."""
+    cv = Canvas(size)
+    c = size / 2
+    edge = size * 0.48
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c) / edge
+            if d < 1.0:
+                cv.px[y * size + x] = [1.0, 1.0, 1.0, (1.0 - d) ** 1.6]
+    return cv.png()
+
+
 def build_all(out):
     out.binary("Fx/Textures/Star.png", star())
     out.binary("Fx/Textures/Ring.png", soft_ring())
+    out.binary("Fx/Textures/Glow.png", glow())

@@ -1,10 +1,13 @@
 // Renders the units off screen so they can be looked at without a display:
 //
-//     units_lineup OUTPUT_DIR [--map Maps/Map1]
+//     units_lineup OUTPUT_DIR [--map Maps/Map1] [--assets DIR] [--unit Heroes/Rowan | --powers]
 //
 // writes heroes.png and enemies.png (line-ups from the side and from above), phone.png (a portrait
 // frame from the game's camera, heroes and enemies 8-14 m ahead of the avatar), and poses-*.png
-// (each unit in its attack, death and hostage poses). Not a test: a tool for whoever authors units.
+// (each unit in its attack, death and hostage poses). --powers writes the power sheets instead: the
+// held effects on the units that wear them, the bursts and missiles a moment after they start, every
+// hero's casting poses and the summoned creature. --assets reads another content folder (a
+// generator's output before it is in assets/). Not a test: a tool for whoever authors units.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -32,6 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vec3;
+
+std::string gAssets = KELVORA_ASSET_DIR;
 
 const std::vector<std::string> kHeroes = {"Heroes/Rowan", "Heroes/Brock", "Heroes/Vex", "Heroes/Wren",
                                           "Heroes/Ozric", "Heroes/Tarn", "Heroes/Goldie"};
@@ -54,7 +60,7 @@ struct Stage {
         window = std::make_unique<engine::GlWindow>(def);
         world = std::make_unique<engine::World>();
         world->services().emplace<engine::Screen>().resize(width, height);
-        content = &world->services().emplace<engine::ContentLibrary>(*world, KELVORA_ASSET_DIR);
+        content = &world->services().emplace<engine::ContentLibrary>(*world, gAssets);
         Kelvora::installGameWorld(*world, *content);
         engine::RenderDef rd;
         rd.msaaSamples = 4;
@@ -158,7 +164,7 @@ void poses(const fs::path& out, const std::vector<std::string>& units, const std
 void effects(const fs::path& out, const std::string& map, float at) {
     Stage s(1800, 500, map);
     std::vector<std::string> fx;
-    for (const auto& entry : fs::directory_iterator(fs::path(KELVORA_ASSET_DIR) / "Fx"))
+    for (const auto& entry : fs::directory_iterator(fs::path(gAssets) / "Fx"))
         if (entry.path().extension() == ".json") fx.push_back("Fx/" + entry.path().stem().string());
     std::sort(fx.begin(), fx.end());
     const float step = 1.6f;
@@ -176,6 +182,130 @@ void effects(const fs::path& out, const std::string& map, float at) {
     s.shoot(out / name);
 }
 
+/// Resource paths of the templates directly in an asset folder, sorted.
+std::vector<std::string> templatesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    if (!fs::exists(fs::path(gAssets) / folder)) return out;
+    for (const auto& entry : fs::directory_iterator(fs::path(gAssets) / folder))
+        if (entry.path().extension() == ".json") out.push_back(folder + "/" + entry.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+/// Copies `fx` where a power would put it: at `at`, with the template's own rotation, under `parent`.
+GameObject& wear(Stage& s, const std::string& fx, GameObject* parent, const Vec3& at) {
+    const GameObject& t = s.content->loadTemplate(fx);
+    return s.world->instantiate(t, at, t.transform().localRotation(), parent);
+}
+
+/// The held effects on what wears them, seen from the phone camera's height: stars over stunned
+/// enemies, shackles on a grabbed one, each fury's aura and eyes, the laser eyes, both portals. The
+/// effects go on once the units have landed, `at` seconds before the picture.
+void heldEffects(const fs::path& out, const std::string& map, float at) {
+    Stage s(1800, 800, map);
+    struct Worn {
+        GameObject* unit;
+        std::string fx;
+        bool onEyes;
+    };
+    std::vector<Worn> worn;
+    float x = -8.0f;
+    auto place = [&](const std::string& unit, float step, const std::string& fx, bool onEyes = false) {
+        GameObject& u = s.spawn(unit, {x, 0, 0}, 180);
+        x += step;
+        worn.push_back({&u, fx, onEyes});
+        return &u;
+    };
+    place("Enemies/Grunt", 2.2f, "Fx/Held/StunStars");
+    place("Enemies/Brute", 2.2f, "Fx/Held/StunStars");
+    place("Enemies/Grunt", 2.2f, "Fx/Held/ShacklesOrange");
+    place("Enemies/Grunt", 2.2f, "Fx/Held/ShacklesYellow");
+    const std::pair<const char*, const char*> furies[] = {{"Heroes/Rowan", "Gold"}, {"Heroes/Brock", "Orange"},
+                                                          {"Heroes/Vex", "Pink"}};
+    for (const auto& [hero, tone] : furies) {
+        GameObject* h = place(hero, 1.9f, std::string("Fx/Held/FuryAura") + tone);
+        worn.push_back({h, std::string("Fx/Held/FuryEyes") + tone, true});
+    }
+    place("Heroes/Ozric", 2.2f, "Fx/Held/LaserEyes", true);
+    const float portalsAt = x;
+    s.run(2.0);
+    for (const Worn& w : worn) {
+        const Vec3 feet = w.unit->transform().position();
+        if (w.onEyes) {
+            for (const char* eye : {"Model/Body/Head/EyeL", "Model/Body/Head/EyeR"})
+                if (GameObject* e = w.unit->findChild(eye)) wear(s, w.fx, e, e->transform().position());
+        } else if (w.fx.find("FuryAura") != std::string::npos) {
+            wear(s, w.fx, w.unit, feet); // at the feet, as a fury puts it
+        } else {
+            wear(s, w.fx, w.unit, feet + Vec3(0, 1, 0)); // a stun's and a grab's place: one unit up
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        wear(s, std::string("Fx/Held/Portal") + (i == 0 ? "Violet" : "Gold"), nullptr, {portalsAt + 0.4f + 3.0f * float(i), 0.01f, 0});
+    s.run(at);
+    s.look({0, 5.5f, -13}, {0, 0.8f, 0}, 38);
+    char name[64];
+    std::snprintf(name, sizeof name, "power-held-%03d.png", int(at * 1000));
+    s.shoot(out / name);
+    s.look({1.2f, 2.2f, -6}, {1.2f, 1.2f, 0}, 30);
+    std::snprintf(name, sizeof name, "power-held-close-%03d.png", int(at * 1000));
+    s.shoot(out / name);
+}
+
+/// The power bursts in a row `at` seconds in (shockwaves at the size a 3 m blow gives them), and the
+/// power missiles and projectiles in flight.
+void powerBursts(const fs::path& out, const std::string& map, float at) {
+    Stage s(1800, 600, map);
+    const auto fx = templatesIn("Fx/Powers");
+    float x = -7.5f, ring = -5.0f;
+    for (const std::string& path : fx) {
+        const bool ground = path.find("Shockwave") != std::string::npos;
+        GameObject& copy = s.spawn(path, {ground ? ring : x, ground ? 0.0f : 0.3f, ground ? 4.0f : 0.0f}, 0);
+        if (ground) copy.transform().setLocalScale(Vec3(2.0f));
+        (ground ? ring : x) += ground ? 5.0f : 1.9f;
+    }
+    std::vector<GameObject*> flying;
+    const std::vector<std::string> shots = {"Projectiles/RicochetBolt", "Projectiles/Shuriken", "Projectiles/StarShot",
+                                            "Projectiles/Meteor", "Projectiles/Coin"};
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        flying.push_back(&s.spawn(shots[i], {float(i) * 3.0f - 6.0f, 3.4f, -1.0f}, 90));
+    for (int f = 0; f < int(at * 60); ++f) {
+        for (auto* p : flying) p->transform().translate({0, 0, 8.0f / 60.0f});
+        s.world->step(1.0 / 60.0);
+    }
+    s.look({0, 4.5f, -12}, {0, 1.2f, 1.5f}, 44);
+    char name[64];
+    std::snprintf(name, sizeof name, "power-bursts-%03d.png", int(at * 1000));
+    s.shoot(out / name);
+}
+
+/// Each hero in each of its casting states, three moments of each.
+void casts(const fs::path& out, const std::string& map) {
+    for (const std::string& path : kHeroes) {
+        std::vector<std::pair<std::string, float>> states;
+        Stage probe(64, 64, map);
+        GameObject& unit = probe.spawn(path, {0, 0, 0}, 0);
+        for (const char* state : {"CastEntry", "Cast0", "Cast1", "Cast2"})
+            if (unit.getComponent<engine::Animator>()->controller->findState(state) >= 0)
+                for (float t : {0.25f, 0.5f, 0.8f}) states.emplace_back(state, t);
+        poses(out, {path}, states, "cast-" + fs::path(path).filename().string(), map);
+    }
+}
+
+/// The summoned creature beside a hero for its size, then in its idle, trot and bite.
+void creature(const fs::path& out, const std::string& map) {
+    Stage s(1600, 600, map);
+    s.spawn("Heroes/Ozric", {-4.5f, 0, 0}, 90);
+    const std::pair<const char*, float> states[] = {{"Idle", 0.3f}, {"Walk", 0.2f}, {"Walk", 0.7f}, {"Attack", 0.3f},
+                                                    {"Attack", 0.55f}};
+    std::vector<GameObject*> wolves;
+    for (int i = 0; i < 5; ++i) wolves.push_back(&s.spawn("Characters/SpiritWolf", {float(i) * 1.8f - 2.4f, 0, 0}, 90));
+    s.run(1.0);
+    for (int i = 0; i < 5; ++i) pose(*wolves[std::size_t(i)], states[i].first, states[i].second);
+    s.look({0.6f, 1.6f, -8.5f}, {0.6f, 0.6f, 0}, 30);
+    s.shoot(out / "creature.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -189,9 +319,22 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--map") map = argv[i + 1];
     fs::create_directories(out);
     std::string only;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--unit") only = argv[i + 1];
+    bool powers = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--powers") powers = true;
+        if (i + 1 >= argc) continue;
+        if (arg == "--unit") only = argv[i + 1];
+        if (arg == "--assets") gAssets = argv[i + 1];
+    }
     try {
+        if (powers) {
+            for (float at : {0.3f, 1.0f}) heldEffects(out, map, at);
+            for (float at : {0.08f, 0.25f, 0.5f}) powerBursts(out, map, at);
+            casts(out, map);
+            creature(out, map);
+            return 0;
+        }
         if (!only.empty()) {
             const std::vector<std::pair<std::string, float>> states = {
                 {"Attack0", 0.3f}, {"Attack0", 0.52f}, {"Attack1", 0.3f}, {"Attack1", 0.55f}, {"Attack2", 0.3f}, {"Attack2", 0.5f}};
