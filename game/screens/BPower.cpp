@@ -16,6 +16,7 @@
 #include "game/core/DataManager.h"
 #include "game/powers/Power.h"
 #include "game/units/Hero.h"
+#include "kitbase/localisation/LocalizedText.h"
 
 namespace Kelvora {
 
@@ -67,7 +68,9 @@ void BPower::Unlocked(bool unlocked, int unlockAtLevel) {
     _unlockAtLevel = unlockAtLevel;
     engine::ui::Button* button = bAction.get();
     if (button) button->interactable = true;
-    if (engine::ui::Text* t = tUnlock.get()) t->setText("Unlock at Hero Level " + std::to_string(unlockAtLevel));
+    if (engine::ui::Text* t = tUnlock.get())
+        Kitbase::LocalizedText::Show(*t, "UNLOCK_AT_HERO_LEVEL_N", {std::to_string(unlockAtLevel)},
+                                     "Unlock at Hero Level {0}");
     if (engine::GameObject* overlay = unlockReward.get()) overlay->setActive(!unlocked);
     _click.disconnect();
     if (!button) return;

@@ -12,6 +12,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/screens/BPower.h"
 #include "game/units/Hero.h"
+#include "kitbase/localisation/LocalizedText.h"
 
 namespace Kelvora {
 
@@ -35,12 +36,15 @@ ENGINE_DEFINE_COMPONENT(UIHero, KVBehaviour, "UIHero") {
 namespace {
 engine::TweenManager* tweensOf(engine::World& w) { return w.services().find<engine::TweenManager>(); }
 float ratio(int a, int b) { return b > 0 ? float(a) / float(b) : 0.0f; }
+void ShowLevel(engine::ui::Text& text, int level) {
+    Kitbase::LocalizedText::Show(text, "HERO_LEVEL_N", {std::to_string(level)}, "Lvl.{0}");
+}
 } // namespace
 
 void UIHero::SetHero(Hero& hero) {
     _owner = &hero;
     if (auto* t = tNickname.get()) t->setText(hero.nickName);
-    if (auto* t = tLevel.get()) t->setText("Lvl." + std::to_string(hero.level()));
+    if (auto* t = tLevel.get()) ShowLevel(*t, hero.level());
     if (auto* i = iHero.get(); i && hero.iHero) i->sprite = hero.iHero;
     if (auto* i = iHeroBackground.get()) i->color = hero.secondaryColor;
     if (auto* bar = lifeBar.get()) bar->fillAmount = 1.0f;
@@ -126,7 +130,7 @@ void UIHero::UpdateExp(bool isLevelUp, int addedExp) {
     SpawnFloatingExp(addedExp);
     if (isLevelUp)
         if (engine::ui::Text* level = tLevel.get()) {
-            level->setText("Lvl." + std::to_string(h->level()));
+            ShowLevel(*level, h->level());
             tweens->kill(engine::TweenTarget(level->gameObject()), true);
             engine::tweenScale(*tweens, level->transform(), 1.5f, 0.25f)
                 .setEase(engine::Ease::Linear)
@@ -154,7 +158,7 @@ void UIHero::SpawnFloatingExp(int addedExp) {
     if (!rect || !text) return;
     rect->anchoredPosition = (spawnRect ? spawnRect->anchoredPosition : engine::Vec2(0.0f)) + p;
     copy.transform().setLocalRotation(spawn->transform().localRotation());
-    text->setText("+" + std::to_string(addedExp) + "XP");
+    Kitbase::LocalizedText::Show(*text, "XP_GAIN_N", {std::to_string(addedExp)}, "+{0}XP");
     engine::ui::tweenAnchorPos(*tweens, *rect, rect->anchoredPosition + engine::Vec2(0, 50), 1.0f);
     engine::Handle<GameObject> copyHandle(copy);
     engine::ui::tweenFade(*tweens, *text, 0.0f, 0.5f).setDelay(0.5f).onComplete([copyHandle] {

@@ -35,6 +35,16 @@ void LocalizedText::Refresh() {
     if (l && text && !key.empty()) text->setText(l->Get(key, args));
 }
 
+void LocalizedText::Show(engine::ui::Text& text, const std::string& key, std::vector<std::string> args,
+                         std::string_view english) {
+    LocalisationManager* l = service();
+    text.setText(l ? l->Get(key, args) : FormatText(std::string(english), args));
+    if (auto* kept = text.getComponent<LocalizedText>()) {
+        kept->key = key;
+        kept->args = std::move(args);
+    }
+}
+
 void LocalizedText::onEnable() {
     if (LocalisationManager* l = service()) _languageListener = l->onLanguageChanged.connect([this] { Refresh(); });
     Refresh();

@@ -2,8 +2,14 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+
+namespace engine::ui {
+class Text;
+}
 
 namespace Kelvora::Kitbase {
 
@@ -21,6 +27,12 @@ public:
     void SetArgs(std::vector<std::string> values);
     /// Writes the text now.
     void Refresh();
+
+    /// Shows the text of `key` with `args` on `text` now, and, when its object has a LocalizedText,
+    /// keeps it so through later language switches. Without the localisation service (tools, small
+    /// tests) `english` is shown, with the same values.
+    static void Show(engine::ui::Text& text, const std::string& key, std::vector<std::string> args,
+                     std::string_view english);
 
 protected:
     void onEnable() override;
