@@ -4,7 +4,7 @@ Nicknames are the keys of every hero's stored progress: they never change once s
 """
 import math
 
-from . import motions, powers, roster
+from . import motions, powers, roster, sounds
 from .clips import Clip, hero_controller
 from .humanoid import Humanoid
 from .parts import LAYER_LIVING_UNITS, Part, RestPose, box, capsule, cone, cylinder, look, rbox, sphere
@@ -590,6 +590,7 @@ def build_hero(out, m, kind):
         "hostageObject": "./Bonds",
     }
     hero.update(powers.hero_fields(nick))
+    hero.update(sounds.hero_fields(nick))
     if kind.get("rich"):
         hero["isRich"] = True
     if "projectile" in kind:
