@@ -29,7 +29,13 @@ void LocalizedText::SetArgs(std::vector<std::string> values) {
     if (isActiveAndEnabled()) Refresh();
 }
 
+void LocalizedText::Listen() {
+    if (_languageListener.connected() || !isActiveAndEnabled()) return;
+    if (LocalisationManager* l = service()) _languageListener = l->onLanguageChanged.connect([this] { Refresh(); });
+}
+
 void LocalizedText::Refresh() {
+    Listen(); // a text enabled before the service existed starts following it now
     LocalisationManager* l = service();
     engine::ui::Text* text = getComponent<engine::ui::Text>();
     if (l && text && !key.empty()) text->setText(l->Get(key, args));
@@ -42,13 +48,11 @@ void LocalizedText::Show(engine::ui::Text& text, const std::string& key, std::ve
     if (auto* kept = text.getComponent<LocalizedText>()) {
         kept->key = key;
         kept->args = std::move(args);
+        kept->Listen();
     }
 }
 
-void LocalizedText::onEnable() {
-    if (LocalisationManager* l = service()) _languageListener = l->onLanguageChanged.connect([this] { Refresh(); });
-    Refresh();
-}
+void LocalizedText::onEnable() { Refresh(); }
 
 void LocalizedText::onDisable() { _languageListener.disconnect(); }
 

@@ -39,6 +39,9 @@ protected:
     void onDisable() override;
 
 private:
+    /// Subscribes to language switches once the service exists (while enabled).
+    void Listen();
+
     engine::Connection _languageListener;
 };
 

@@ -100,6 +100,19 @@ TEST_F(Localisation, TheStoredChoiceIsTheLanguageAtStartAndATextOnScreenFollowsE
     EXPECT_EQ(text.text, "NIVEAU 4") << "a text hidden during the switch catches up when shown";
 }
 
+TEST_F(Localisation, ATextShownByCodeKeepsItsValuesThroughSwitchesAndFallsBackToEnglishWithoutTheService) {
+    engine::GameObject& label = world_.createObject("Label");
+    auto& text = label.addComponent<engine::ui::Text>();
+    label.addComponent<Kelvora::Kitbase::LocalizedText>();
+    Kelvora::Kitbase::LocalizedText::Show(text, "HERO_LEVEL_N", {"5"}, "Lvl.{0}");
+    EXPECT_EQ(text.text, "Lvl.5") << "no framework root yet: the English text";
+    boot();
+    Kelvora::Kitbase::LocalizedText::Show(text, "HERO_LEVEL_N", {"6"}, "Lvl.{0}");
+    EXPECT_EQ(text.text, "Lvl.6");
+    languages().SetLanguage("fr");
+    EXPECT_EQ(text.text, "Niv.6");
+}
+
 TEST_F(Localisation, TheAdvertSdkLabelsComeFromTheTable) {
     boot();
     languages().SetLanguage("fr");
