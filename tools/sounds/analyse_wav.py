@@ -50,7 +50,7 @@ def window_levels(mono, rate, window):
     return out
 
 
-def onsets(levels, window, rise_db=9.0, floor_db=-45.0, history=5, gap=0.08):
+def onsets(levels, window, rise_db=9.0, floor_db=-45.0, history=5, gap=0.12):
     """Windows whose level rises `rise_db` over the quietest of the `history` windows before it (and is
     above `floor_db`): the starts of distinct sounds. Onsets closer than `gap` seconds merge."""
     found = []
