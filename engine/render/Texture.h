@@ -29,6 +29,10 @@ public:
     /// Replaces the pixels (size may change); the renderer re-uploads before its next use.
     void update(Image image);
     std::uint64_t version() const { return version_; }
+    /// Render targets: the renderer could not make this one on its GPU, so nothing is drawn into it
+    /// (whoever shows it can show something else). Set by the renderer on its first try.
+    bool targetFailed() const { return targetFailed_; }
+    void markTargetFailed() { targetFailed_ = true; }
 
     /// Renderer-owned GPU state; opaque to everyone else. Released with the texture.
     std::shared_ptr<void> gpu;
@@ -39,6 +43,7 @@ private:
     TextureFilter filter_ = TextureFilter::Linear;
     bool renderTarget_ = false;
     bool depth_ = false;
+    bool targetFailed_ = false;
     std::uint64_t version_ = 1;
 };
 
