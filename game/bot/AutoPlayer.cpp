@@ -352,10 +352,15 @@ void AutoPlayer::PlayFrame() {
     if (UseReadyPower(*target)) return;
     // Aim a little short of the enemy, toward the avatar, so heroes land in front of it.
     if (!AimAt(GroundShortOf(*target))) return;
+    // Among the heroes that may go now, the one sent least often so far (the first in the row on a tie):
+    // over a few attempts the whole squad plays, not only the first buttons of the row.
+    const BHero* pick = nullptr;
     for (const auto& handle : menu->bHeroes) {
         const BHero* b = handle.get();
-        if (b && Tap(b->bSelect.get())) return;
+        if (!b || !b->hero || !usable(b->bSelect.get())) continue;
+        if (!pick || _deployments[b->hero->nickName] < _deployments[pick->hero->nickName]) pick = b;
     }
+    if (pick && Tap(pick->bSelect.get())) ++_deployments[pick->hero->nickName];
 }
 
 } // namespace Kelvora

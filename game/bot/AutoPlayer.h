@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ class UnitCharacter;
 
 /// A bot that plays the game the way a player does: it only sends taps and drags through the input
 /// service (never calls game operations), reading the screen state to decide. It presses Play,
-/// turns the view toward the step's enemies, deploys heroes from the buttons, presses ready power
-/// buttons of the heroes' cards when enemies are near (aiming the view at open ground by the enemies
-/// before a summoning), presses refill and the result buttons, and after `attempts` finished attempts
+/// turns the view toward the step's enemies, deploys heroes from the buttons (the hero sent least often
+/// first, so a few attempts play the whole squad), presses ready power buttons of the heroes' cards
+/// when enemies are near (aiming the view at open ground by the enemies before a summoning), presses
+/// refill and the result buttons, and after `attempts` finished attempts
 /// asks the run to stop. Each finished attempt is reported as one line (level, map, won/lost, game
 /// seconds, money), then the totals, which end with how many adverts it met (interstitials and
 /// rewarded adverts shown, rewarded adverts that paid, adverts that failed to display) and how many
@@ -104,6 +106,7 @@ private:
     std::vector<Attempt> _results;
     engine::Connection _stateListener, _powerListener;
     std::array<int, kPowerClasses.size()> _powersUsed{};
+    std::map<std::string, int> _deployments; ///< by hero nickname, since the bot started
     std::vector<engine::Connection> _adListeners;
     AdCounts _ads;
     bool _rewardEarned = false;      ///< the rewarded advert on screen has granted its reward
