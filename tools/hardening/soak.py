@@ -22,6 +22,16 @@ def rss_mb(pid):
     return None
 
 
+def cpu_seconds(pid):
+    """User + system CPU time of the process: per attempt it is steadier than wall time on a shared machine."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return float("nan")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--game", required=True)
@@ -54,7 +64,7 @@ def main():
     for line in proc.stdout:
         line = line.rstrip("\n")
         if line.startswith("autoplay: level "):
-            attempts.append((time.monotonic() - start, line))
+            attempts.append((time.monotonic() - start, line, cpu_seconds(proc.pid)))
             stuck |= " stuck: " in line
     code = proc.wait()
     done.set()
@@ -65,19 +75,20 @@ def main():
 
     print(f"soak: {' '.join(cmd)}")
     print(f"soak: exit {code}, {len(attempts)} attempts in {time.monotonic() - start:.0f} s")
-    print(f"{'attempts':>12} {'RSS MB':>8} {'s/attempt':>10}")
+    print(f"{'attempts':>12} {'RSS MB':>8} {'s/attempt':>10} {'cpu s/attempt':>14}")
     rows = []
     for first in range(0, len(attempts), args.block):
         block = attempts[first:first + args.block]
-        t0 = attempts[first - 1][0] if first else 0.0
+        t0, c0 = (attempts[first - 1][0], attempts[first - 1][2]) if first else (0.0, 0.0)
         per = (block[-1][0] - t0) / len(block)
+        cpu = (block[-1][2] - c0) / len(block)
         rss = rss_at(block[-1][0])
-        rows.append((rss, per))
-        print(f"{first + 1:>5}-{first + len(block):<6} {rss:>8.1f} {per:>10.3f}")
+        rows.append((rss, per, cpu))
+        print(f"{first + 1:>5}-{first + len(block):<6} {rss:>8.1f} {per:>10.3f} {cpu:>14.3f}")
     if len(rows) >= 2:
         print(f"soak: RSS {rows[0][0]:.1f} -> {rows[-1][0]:.1f} MB "
               f"({(rows[-1][0] - rows[0][0]) * 1024 / max(1, len(attempts) - args.block):.2f} KB per attempt), "
-              f"s/attempt {rows[0][1]:.3f} -> {rows[-1][1]:.3f}")
+              f"s/attempt {rows[0][1]:.3f} -> {rows[-1][1]:.3f}, cpu s/attempt {rows[0][2]:.3f} -> {rows[-1][2]:.3f}")
     try:
         db = sqlite3.connect(prefs)
         levels = db.execute("SELECT key, value FROM prefs WHERE key LIKE 'HEROLEVEL%' ORDER BY key").fetchall()
