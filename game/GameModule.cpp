@@ -31,18 +31,24 @@
 #include "game/powers/ZoneAttack.h"
 #include "game/screens/BHero.h"
 #include "game/screens/BPower.h"
+#include "game/screens/CoinFlight.h"
 #include "game/screens/ConfirmDialog.h"
+#include "game/screens/DamageNumbers.h"
+#include "game/screens/DarkBossHPBar.h"
 #include "game/screens/MenuGame.h"
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
 #include "game/screens/MenuWin.h"
 #include "game/screens/UIHero.h"
+#include "game/screens/UIMoney.h"
 #include "game/units/AnimationEvent.h"
 #include "game/units/Creature.h"
+#include "game/units/DarkHero.h"
 #include "game/units/Enemy.h"
 #include "game/units/LevitationAnimation.h"
 #include "game/units/Hero.h"
 #include "game/units/HeroManager.h"
+#include "game/units/Hostage.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
 #include "kitbase/KitbaseModule.h"
@@ -63,6 +69,8 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<Cam>();
     r.add<Hero>();
     r.add<HeroManager>();
+    r.add<DarkHero>();
+    r.add<Hostage>();
     r.add<Enemy>();
     r.add<AnimationEvent>();
     r.add<LevitationAnimation>();
@@ -81,6 +89,10 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<BHero>();
     r.add<ConfirmDialog>();
     r.add<MenuGame>();
+    r.add<DarkBossHPBar>();
+    r.add<UIMoney>();
+    r.add<DamageNumbers>();
+    r.add<CoinFlight>();
     r.add<MenuHome>();
     r.add<MenuWin>();
     r.add<MenuLose>();

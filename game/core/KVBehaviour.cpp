@@ -12,6 +12,7 @@
 #include "game/units/Enemy.h"
 #include "game/units/Hero.h"
 #include "game/units/HeroManager.h"
+#include "game/units/Hostage.h"
 #include "kitbase/ads/AdsManager.h"
 #include "kitbase/core/KVManager.h"
 
@@ -37,6 +38,10 @@ void KVBehaviour::ResetSlots() {
     HeroManager::Instance.reset();
     Enemy::OnDieEnemy.clear();
     UnitCharacter::OnDieDarkHero.clear();
+    UnitCharacter::OnMoneyDropped.clear();
+    EntityDamageable::OnAnyDamage.clear();
+    Hostage::OnFreed.clear();
+    Hostage::OnRecruited.clear();
     Hero::OnPowerCreated.clear();
 }
 

@@ -140,7 +140,7 @@ void Player::InitCharacter() {
     }
     if (avatar) {
         if (auto* a = avatar->animator()) a->rebind();
-        avatar->EmptySuitcase();
+        avatar->ClearSuitcase();
     }
     deployedHeroes.clear();
     if (GameObject* rig = playerCamera.get()) rig->transform().setLocalPosition(_initialCameraPosition);

@@ -118,7 +118,7 @@ void BouncingShoot::DealDamages(UnitCharacter& e) {
         if (Cam* c = cam()) c->CamShake(0.15f, 0.15f);
     const Vec3 source = transform().position();
     PlayImpactSound(e.gameObject());
-    e.TakeDamages(PowerDamage(currentDamagesMultiplier()), source, kHitKnockBack, kHitKnockBackUp);
+    PowerHit(e, PowerDamage(currentDamagesMultiplier()), source, kHitKnockBack, kHitKnockBackUp);
     SpawnEffect(fxHit.get(), source, 2.0f);
     if (stunDuration > 0.0f) StunEnemy(e);
 }

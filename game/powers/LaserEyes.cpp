@@ -188,7 +188,7 @@ void LaserEyes::DealTick(UnitCharacter& unit, const Vec3& hitPoint) {
         const float a = rnd.range(-0.4f, 0.4f), b = rnd.range(-0.4f, 0.4f), c = rnd.range(-0.4f, 0.4f);
         SpawnEffect(fx.get(), unit.transform().position() + Vec3(a, 1.0f - b, c), kHitEffectLifetime);
     }
-    unit.TakeDamages(PowerDamage(currentDmgMultiplier()), hitPoint, 0.0f, 0.0f);
+    PowerHit(unit, PowerDamage(currentDmgMultiplier()), hitPoint, 0.0f, 0.0f);
 }
 
 void LaserEyes::HideBeams() {

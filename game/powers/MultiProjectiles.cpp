@@ -96,7 +96,7 @@ void MultiProjectiles::ThrowProjectile(UnitCharacter& e) {
         if (!power || !power->owner || !unit) return; // lands without effect and stays on its unit
         const Vec3 source = power->transform().position();
         power->PlayImpactSound(unit->gameObject());
-        unit->TakeDamages(power->PowerDamage(power->currentDmgMultiplier()), source, kHitKnockBack, kHitKnockBackUp);
+        PowerHit(*unit, power->PowerDamage(power->currentDmgMultiplier()), source, kHitKnockBack, kHitKnockBackUp);
         power->SpawnEffect(power->fxHit.get(), source, 2.0f);
         if (GameObject* s = shotHandle.get()) s->world().destroy(*s);
     });

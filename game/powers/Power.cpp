@@ -51,6 +51,11 @@ void Power::AskPower() {
 
 float Power::LevelScaled(float base, float perLevel) const { return base + perLevel * float(powerLevel() - 1); }
 
+bool Power::PowerHit(UnitCharacter& target, float damage, const engine::Vec3& source, float force, float upForce) {
+    const EntityDamageable::PowerHitScope powerHit;
+    return target.TakeDamages(damage, source, force, upForce);
+}
+
 float Power::PowerDamage(float multiplier) const {
     const Hero* o = owner.get();
     return o ? o->force * multiplier : 0.0f;

@@ -75,6 +75,8 @@ protected:
     float LevelScaled(float base, float perLevel) const;
     /// The owner's `force` × `multiplier`; 0 without an owner.
     float PowerDamage(float multiplier) const;
+    /// `target.TakeDamages(...)` marked as a power hit (the hit shows as a power's damage number).
+    static bool PowerHit(UnitCharacter& target, float damage, const engine::Vec3& source, float force, float upForce);
     /// The owner's EndAttack, when there is an owner: the first step of every power.
     void EndOwnerAttack();
 

@@ -42,7 +42,7 @@ void ZoneAttack::ZoneAtk(const engine::Transform& source) {
         if (d > currentRange()) continue;
         const float base = PowerDamage(currentForceMultiplier());
         const float damage = dmgPerDistance ? base / std::max(d, kMinDamageDistance) : base;
-        u->TakeDamages(damage, centre, projectionForce, projectionForceUp);
+        PowerHit(*u, damage, centre, projectionForce, projectionForceUp);
         if (fxHits.empty()) continue;
         auto& rnd = world().random();
         const auto& fx = fxHits[std::size_t(rnd.range(0, int(fxHits.size())))];

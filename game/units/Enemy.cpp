@@ -284,7 +284,11 @@ void Enemy::Die(const Vec3& forceSource, float projectionForce, float projection
         Ragdoll(forceSource, projectionForce, projectionUpForce);
     }
     if (auto* agent = _agent.get()) agent->setEnabled(false);
-    if (DataManager* d = dataManager()) d->AddMoney(world().random().range(moneyValueMin, moneyValueMax));
+    if (DataManager* d = dataManager()) {
+        const int money = world().random().range(moneyValueMin, moneyValueMax);
+        d->AddMoney(money);
+        OnMoneyDropped.invoke(transform().position(), money);
+    }
     GameSound::Play(sfxMoney);
     Game* g = game();
     Map* m = g ? g->map() : nullptr;

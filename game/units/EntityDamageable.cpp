@@ -23,6 +23,7 @@ bool EntityDamageable::TakeDamages(float damage, const engine::Vec3& damageSourc
     if (_currentHP <= 0.0f) return true;
     _currentHP -= damage;
     OnTakeDamage.invoke();
+    OnAnyDamage.invoke(*this, damage);
     if (_currentHP <= 0.0f)
         Die(damageSource, projectionForce, projectionUpForce);
     else

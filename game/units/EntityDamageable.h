@@ -14,6 +14,23 @@ public:
     engine::Event<> OnTakeDamage;
     /// Once, when the entity dies.
     engine::Event<> OnDie;
+    /// Class-wide: after every accepted hit on any entity, with the damage it took (raised with its
+    /// own OnTakeDamage, before death or hit feedback). For what shows the hits (damage numbers).
+    static inline engine::Event<EntityDamageable&, float> OnAnyDamage;
+
+    /// Marks the hits dealt while it lives as power hits (powers hold one around their blows).
+    class PowerHitScope {
+    public:
+        PowerHitScope() { ++_depth; }
+        ~PowerHitScope() { --_depth; }
+        PowerHitScope(const PowerHitScope&) = delete;
+        PowerHitScope& operator=(const PowerHitScope&) = delete;
+        /// A hit dealt now comes from a power.
+        static bool active() { return _depth > 0; }
+
+    private:
+        static inline int _depth = 0;
+    };
 
     float maxHPbase = 10.0f;          ///< maximum hit points at level 1
     float addedMaxHPPerLevel = 0.2f;  ///< gained per level above 1 (heroes)

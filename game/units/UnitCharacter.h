@@ -31,6 +31,9 @@ class UnitCharacter : public EntityDamageable {
 public:
     /// Raised by the boss when it dies, with the experience it gives; heroes listen to it.
     static inline engine::Event<int> OnDieDarkHero;
+    /// Class-wide: an enemy or the boss died and paid `money` into the progress store, at `position`
+    /// (its body), so the coins can be shown flying from there to the counter.
+    static inline engine::Event<const engine::Vec3&, int> OnMoneyDropped;
 
     bool isEnemy = false;
     float speed = 1.0f;

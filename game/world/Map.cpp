@@ -10,6 +10,7 @@
 #include "game/screens/MenuGame.h"
 #include "game/units/Enemy.h"
 #include "game/units/Hero.h"
+#include "game/units/Hostage.h"
 #include "game/world/Step.h"
 
 namespace Kelvora {
@@ -44,6 +45,7 @@ void Map::onStart() {
     for (Step* s : gameObject().getComponentsInChildren<Step>()) steps.emplace_back(s);
     currentStep = steps.empty() ? engine::Handle<Step>() : steps.front();
     if (Player* p = player()) p->InitCharacter();
+    _hostage = gameObject().getComponentInChildren<Hostage>();
 }
 
 void Map::ActivateFirstStep() {
@@ -59,6 +61,10 @@ void Map::NextStep() {
     if (stepCount == int(steps.size())) {
         if (Player* p = player()) p->KillAllHeroes();
         if (MenuGame* menu = g->menuGame.get()) menu->CloseMenus();
+        if (Hostage* h = _hostage.get()) {
+            h->DeliverHostage(); // its sequence ends the attempt
+            return;
+        }
         engine::Handle<Game> gameHandle(g);
         InvokeCallback(1.0f, [gameHandle] {
             if (Game* gg = gameHandle.get()) gg->Win();

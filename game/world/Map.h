@@ -8,11 +8,13 @@
 namespace Kelvora {
 
 class Hero;
+class Hostage;
 class Step;
 class UnitCharacter;
 
 /// One level's scene content: a chain of steps played in order. When a step's last enemy dies the
-/// avatar jumps to the next step and the surviving heroes follow; after the last step the map wins.
+/// avatar jumps to the next step and the surviving heroes follow; after the last step the map hands
+/// over to its hostage (the first active one under it), or wins 1 s later when it holds none.
 /// Also answers the units' target queries over the current step's enemies and the field's heroes.
 class Map : public KVBehaviour {
     ENGINE_COMPONENT(Map)
@@ -26,6 +28,7 @@ public:
     void NextStep();
     void RefreshEnemyTargets();
     bool canCallNextStep() const { return _canCallNextStep; }
+    Hostage* hostage() const { return _hostage.get(); }
 
     // Target queries. Distances are straight-line from `fromPos`; a unit 9999 or more away is never
     // "closest"; on equal distances the earlier unit in the list wins. None of them changes a list.
@@ -51,6 +54,7 @@ private:
     std::vector<UnitCharacter*> FieldHeroes() const;
     static bool IsIgnored(const std::vector<UnitCharacter*>& enemies, const UnitCharacter* enemy);
     bool _canCallNextStep = true;
+    engine::Handle<Hostage> _hostage;
 };
 
 } // namespace Kelvora

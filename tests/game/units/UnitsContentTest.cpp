@@ -180,8 +180,8 @@ TEST_F(UnitsContent, TheAvatarPointsAndPutsAwayACaseItNeverTookOut) {
     auto* character = avatar.getComponent<Kelvora::Character>();
     ASSERT_NE(character, nullptr);
     ASSERT_TRUE(character->model);
-    ASSERT_TRUE(character->suitcase);
-    GameObject& suitcase = *character->suitcase;
+    ASSERT_TRUE(character->moneyPlaces);
+    GameObject& suitcase = *character->moneyPlaces;
     EXPECT_GE(suitcase.childCount(), 3u) << "money bundles";
     for (std::size_t i = 0; i < suitcase.childCount(); ++i) EXPECT_FALSE(suitcase.child(i).activeSelf()) << "empty at first";
     engine::Animator* anim = character->animator();
