@@ -6,10 +6,8 @@ does wherever it appears (buttons, the recap).
 """
 import math
 
-from .portraits import OUTLINE, Canvas, circle, ellipse, grow, mix, polygon, rgb, ring, rrect, segment, within
+from .portraits import C, OUTLINE, SIZE, Canvas, badge, circle, ellipse, grow, mix, polygon, rgb, ring, rrect, segment, within
 
-SIZE = 256
-C = SIZE / 2
 FOLDER = "UI/Icons/Powers/"
 WHITE = (1.0, 1.0, 1.0)
 INK = 5.0  # outline width of the symbols
@@ -27,16 +25,9 @@ COLOURS = {
 
 
 def disc(cv, colour):
-    cv.clip = None
-    cv.fill(circle(C, C, 126), OUTLINE)
-    cv.fill(circle(C, C, 120), "HeroGold")
-    cv.fill(ring(C, C, 113, 3), "HeroGoldDeep")
-    base = rgb(colour)
-    cv.fill(circle(C, C, 108), mix(base, (0, 0, 0), 0.2))
-    cv.fill(circle(C, C - 12, 94), mix(base, (1, 1, 1), 0.1), 0.9)
-    cv.fill(circle(C - 32, C - 50, 30), WHITE, 0.14)
-    inside = circle(C, C, 109)[0]
-    cv.clip = inside
+    """The portraits' badge (gold rim, a disc in the power's colour) with the whole disc to paint in."""
+    badge(cv, colour)
+    cv.clip = circle(C, C, 109)[0]
 
 
 def convex(points):
