@@ -10,19 +10,39 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameModule.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/core/DataManager.h"
 #include "game/core/KVBehaviour.h"
+#include "game/powers/Power.h"
+#include "game/units/Hero.h"
+#include "game/units/HeroManager.h"
 #include "kitbase/KitbaseModule.h"
 
 namespace {
 
 struct Outcome {
     std::vector<std::string> lines;
+    std::vector<int> powersUsed; ///< by AutoPlayer::kPowerClasses
+    int buttonPowers = 0;        ///< copies the player's heroes made for a button (not an entry power)
     int money = 0, level = 0, rowanLevel = 0;
     std::uint64_t frames = 0;
 };
 
-/// The shipped game played by the bot, headless, until it has played `attempts`.
-Outcome play(std::uint32_t seed, int attempts) {
+/// Through the progress store's keys ("HERO" + nickname, "POWER" + nickname + ID), as a save that
+/// has it all would hold them.
+void ownEveryHeroAndPower() {
+    Kelvora::DataManager* data = Kelvora::KVBehaviour::dataManager();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(Kelvora::HeroManager::Instance);
+    for (const auto& h : Kelvora::HeroManager::Instance->heroes) {
+        ASSERT_TRUE(h);
+        data->UnlockHero(h->nickName);
+        for (int id = 0; id < int(h->powers.size()); ++id) data->UnlockPower(h->nickName, id);
+    }
+}
+
+/// The shipped game played by the bot, headless, until it has played `attempts`. With `ownEverything`
+/// the save owns every hero of the roster and every one of their button powers before the game starts.
+Outcome play(std::uint32_t seed, int attempts, bool ownEverything = false) {
     Kelvora::KVBehaviour::ResetSlots();
     Outcome out;
     {
@@ -34,7 +54,11 @@ Outcome play(std::uint32_t seed, int attempts) {
         Kelvora::installGameWorld(world, content);
         Kelvora::Kitbase::bootKitbase(world, content);
         content.loadScene("Scenes/Main");
+        if (ownEverything) ownEveryHeroAndPower();
         auto& bot = world.createObject("AutoPlayer").addComponent<Kelvora::AutoPlayer>();
+        const engine::Connection buttonPowers = Kelvora::Hero::OnPowerCreated.connect([&](Kelvora::Hero& h, Kelvora::Power& p) {
+            if (!h.isEnemy && p.powerID >= 0) ++out.buttonPowers;
+        });
         bot.attempts = attempts;
         bot.report = [&](const std::string& line) { out.lines.push_back(line); };
         while (!world.stopRequested() && out.frames < 20000) {
@@ -44,6 +68,8 @@ Outcome play(std::uint32_t seed, int attempts) {
         out.money = prefs.getInt("MONEY1");
         out.level = prefs.getInt("LEVEL1");
         out.rowanLevel = prefs.getInt("HEROLEVELRowan1");
+        for (std::size_t i = 0; i < Kelvora::AutoPlayer::kPowerClasses.size(); ++i)
+            out.powersUsed.push_back(bot.powersUsed(i));
         world.quit();
     }
     Kelvora::KVBehaviour::ResetSlots();
@@ -62,6 +88,21 @@ TEST(Autoplay, TheBotWinsTheFirstLevelAndTheSameSeedReplaysTheSameRun) {
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.money, b.money);
+}
+
+TEST(Autoplay, WithEveryPowerOwnedTheBotFiresEveryClassAndTheTotalsLineCountsThem) {
+    const Outcome run = play(5, 3, true);
+    ASSERT_FALSE(run.lines.empty());
+    const std::string& totals = run.lines.back();
+    const std::size_t at = totals.find(", powers used:");
+    ASSERT_NE(at, std::string::npos) << totals;
+    std::string expected = ", powers used:";
+    for (std::size_t i = 0; i < Kelvora::AutoPlayer::kPowerClasses.size(); ++i) {
+        EXPECT_GT(run.powersUsed[i], 0) << Kelvora::AutoPlayer::kPowerClasses[i] << " never fired: " << totals;
+        expected += std::string(" ") + Kelvora::AutoPlayer::kPowerClasses[i] + "=" + std::to_string(run.powersUsed[i]);
+    }
+    EXPECT_EQ(totals.substr(at), expected) << "the line ends with the counts, in class order";
+    EXPECT_GT(run.buttonPowers, 0) << "the bot pressed power buttons, besides the entry powers";
 }
 
 } // namespace
