@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <chrono>
+
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/FieldCodec.h"
@@ -84,6 +86,12 @@ std::shared_ptr<NavMeshData> NavMeshSurface::loadBake(std::uint64_t key) const {
 }
 
 bool NavMeshSurface::build() {
+    const auto started = std::chrono::steady_clock::now();
+    struct Timer {
+        std::chrono::steady_clock::time_point started;
+        double& out;
+        ~Timer() { out = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); }
+    } timer{started, buildMilliseconds_};
     NavMeshGeometry geometry = gatherGeometry();
     const NavMeshBuildSettings buildSettings = settings();
     const std::uint64_t key = NavMeshBuilder::fingerprint(geometry, buildSettings);

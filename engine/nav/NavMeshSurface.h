@@ -49,6 +49,8 @@ public:
     /// The mesh this surface built last; null before a successful build.
     const NavMeshData* navMesh() const { return data_.get(); }
     MeshOrigin meshOrigin() const { return origin_; }
+    /// Wall time the last build() took, whatever the mesh's origin (start-up benchmarks split by it).
+    double lastBuildMilliseconds() const { return buildMilliseconds_; }
     /// What a build reads: the world-space geometry of the enabled sources in this surface's tree.
     NavMeshGeometry gatherGeometry() const;
     /// The fingerprint of what a build would read now (geometry and settings).
@@ -66,6 +68,7 @@ private:
     // Copies of a built surface share its immutable mesh; which surface is active lives in the service.
     std::shared_ptr<NavMeshData> data_;
     MeshOrigin origin_ = MeshOrigin::None;
+    double buildMilliseconds_ = 0;
 
     std::shared_ptr<NavMeshData> loadBake(std::uint64_t key) const;
 };

@@ -59,6 +59,7 @@ WindowRunner::WindowRunner(World& world, const WindowOptions& options, ContentLi
     updateScreen();
     RenderDef def;
     def.msaaSamples = options.msaaSamples;
+    def.renderScale = options.renderScale;
     render_ = &installRender(world, content, def);
     events_ = std::make_unique<Events>(*window_);
     world.log().info("window: " + std::to_string(window_->drawableWidth()) + "x" + std::to_string(window_->drawableHeight()) +

@@ -16,7 +16,9 @@ class World;
 struct WindowOptions {
     GlWindowDef window;  ///< size, fullscreen, gles, offscreen, vsync, title
     int maxFps = 60;     ///< frame cap when vsync does not hold the loop back; 0 = as fast as possible
-    int msaaSamples = 4; ///< anti-aliasing of the composed frame; 0 = off
+    /// Anti-aliasing of the 3D view (0 = off); by default off on a software renderer, 4 on a GPU.
+    int msaaSamples = RenderDef::kAutoMsaa;
+    float renderScale = 1.0f; ///< the 3D view's size as a fraction of the screen's (0.25 to 1)
 };
 
 /// A PNG of the composed frame (3D and overlay).

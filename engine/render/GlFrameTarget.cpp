@@ -92,6 +92,14 @@ void GlFrameTarget::present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlFrameTarget::blitTo(unsigned framebuffer, int width, int height) const {
+    if (!hasFrame_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 Image GlFrameTarget::read() const {
     if (!hasFrame_) return {};
     Image img(width_, height_);

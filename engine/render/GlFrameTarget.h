@@ -21,6 +21,10 @@ public:
     void resolve();
     /// Copies the resolved frame to the default framebuffer of the window.
     void present(int windowWidth, int windowHeight);
+    /// Scales the resolved colour into `framebuffer` (filtered), covering `width` x `height`.
+    void blitTo(unsigned framebuffer, int width, int height) const;
+    /// Samples per pixel of the drawing buffer (0: no multisampling).
+    int samples() const { return samples_ > 1 ? samples_ : 0; }
     /// The resolved frame, rows top to bottom, alpha forced to 255.
     Image read() const;
     int width() const { return width_; }

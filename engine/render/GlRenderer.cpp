@@ -63,6 +63,15 @@ Vec4 fogParams(const RenderSettings& s) {
 
 Vec3 rgbTimes(const Color& c, float k) { return Vec3(c.r, c.g, c.b) * k; }
 
+/// GL renderers that rasterise on the CPU: anti-aliasing there costs CPU time the game needs.
+bool isSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Basic Render"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
+}
+
 } // namespace
 
 GlRenderer::GlRenderer(World& world, const RenderDef& def, std::shared_ptr<GlContextToken> token)
@@ -71,7 +80,8 @@ GlRenderer::GlRenderer(World& world, const RenderDef& def, std::shared_ptr<GlCon
       meshProgram_("mesh", GlShaderSource::meshVertex, GlShaderSource::meshFragment, gles_),
       skyProgram_("sky", GlShaderSource::skyVertex, GlShaderSource::skyFragment, gles_),
       effectProgram_("effect", GlShaderSource::effectVertex, GlShaderSource::effectFragment, gles_), overlay_(gles_),
-      frame_(def.msaaSamples) {
+      software_(isSoftwareRenderer()) {
+    configureTargets(def.msaaSamples, def.renderScale);
     glGenVertexArrays(1, &emptyVao_);
     overlayList_.vertices.reserve(4096);
     overlayList_.indices.reserve(6144);
@@ -79,11 +89,27 @@ GlRenderer::GlRenderer(World& world, const RenderDef& def, std::shared_ptr<GlCon
 
 GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
+void GlRenderer::configureTargets(int samples, float scale) {
+    const int wanted = samples == RenderDef::kAutoMsaa ? (software_ ? 0 : 4) : std::max(0, samples);
+    const float wantedScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    const bool scaled = wantedScale < 1.0f;
+    // Multisampling belongs to whichever target the 3D view is drawn in.
+    frame_ = std::make_unique<GlFrameTarget>(scaled ? 0 : wanted);
+    scene_ = scaled ? std::make_unique<GlFrameTarget>(wanted) : nullptr;
+    samples_ = (scaled ? *scene_ : *frame_).samples();
+    scale_ = wantedScale;
+}
+
 void GlRenderer::renderFrame(const std::function<void(DrawList2D&, const Screen&)>& fillOverlay, RenderStats& stats) {
     stats = RenderStats{};
     const Screen* found = world_.services().find<Screen>();
     const Screen screen = found ? *found : Screen{};
-    frame_.ensureSize(screen.width, screen.height);
+    GlFrameTarget& composed = *frame_;
+    composed.ensureSize(screen.width, screen.height);
+    GlFrameTarget& view = scene_ ? *scene_ : composed;
+    if (scene_)
+        view.ensureSize(std::max(1, int(std::lround(float(screen.width) * scale_))),
+                        std::max(1, int(std::lround(float(screen.height) * scale_))));
 
     if (!registry_.lights.empty()) {
         const Light& sun = *registry_.lights.front();
@@ -119,19 +145,23 @@ void GlRenderer::renderFrame(const std::function<void(DrawList2D&, const Screen&
         } else {
             if (!screenDrawn) {
                 // Whatever the first camera's clear mode, the frame starts from a known state.
-                glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer());
-                glViewport(0, 0, frame_.width(), frame_.height());
+                glBindFramebuffer(GL_FRAMEBUFFER, view.drawFramebuffer());
+                glViewport(0, 0, view.width(), view.height());
                 glDepthMask(GL_TRUE);
                 glClearColor(0, 0, 0, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             }
-            renderCamera(*cam, frame_.drawFramebuffer(), frame_.width(), frame_.height(), false, stats);
+            renderCamera(*cam, view.drawFramebuffer(), view.width(), view.height(), false, stats);
             screenDrawn = true;
         }
         ++stats.cameras;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer());
-    glViewport(0, 0, frame_.width(), frame_.height());
+    if (scene_ && screenDrawn) {
+        view.resolve();
+        view.blitTo(composed.drawFramebuffer(), composed.width(), composed.height());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, composed.drawFramebuffer());
+    glViewport(0, 0, composed.width(), composed.height());
     if (!screenDrawn) {
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -140,15 +170,16 @@ void GlRenderer::renderFrame(const std::function<void(DrawList2D&, const Screen&
 
     overlayList_.clear();
     if (fillOverlay) fillOverlay(overlayList_, screen);
-    const int overlayCalls = overlay_.draw(overlayList_, frame_.width(), frame_.height(), resources_);
+    const int overlayCalls = overlay_.draw(overlayList_, composed.width(), composed.height(), resources_);
     stats.overlayCommands = overlayCalls;
     stats.drawCalls += overlayCalls;
-    frame_.resolve();
+    stats.triangles += static_cast<long long>(overlayList_.indices.size() / 3);
+    composed.resolve();
 }
 
 void GlRenderer::present() {
     const Screen* screen = world_.services().find<Screen>();
-    frame_.present(screen ? screen->width : frame_.width(), screen ? screen->height : frame_.height());
+    frame_->present(screen ? screen->width : frame_->width(), screen ? screen->height : frame_->height());
 }
 
 void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, int height, bool flipY, RenderStats& stats) {
@@ -183,7 +214,7 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
     glDepthMask(GL_TRUE);
     meshProgram_.use();
     setSceneUniforms(meshProgram_, frame);
-    for (const MeshItem& item : opaque_) drawMeshItem(item, frame, stats);
+    drawOpaque(frame, stats);
 
     GlEffectBatch::CameraView cv;
     cv.position = frame.position;
@@ -298,6 +329,7 @@ void GlRenderer::drawSky(const Material& sky, const CameraFrame& frame, RenderSt
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    ++stats.triangles;
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
@@ -308,7 +340,7 @@ void GlRenderer::collectMeshes(const Camera& camera, const CameraFrame& frame, R
     const Frustum frustum(frame.viewProj);
     for (const MeshRenderer* r : registry_.meshes) {
         Mesh* mesh = r->mesh.get();
-        if (!mesh || mesh->indices.empty() || !camera.drawsLayer(r->gameObject().layer())) continue;
+        if (!mesh || r->drawnByBatch() || mesh->indices().empty() || !camera.drawsLayer(r->gameObject().layer())) continue;
         const Mat4 model = r->transform().localToWorldMatrix();
         const Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.0f));
         const float radius = mesh->boundsRadius() * maxAxisScale(model);
@@ -321,10 +353,10 @@ void GlRenderer::collectMeshes(const Camera& camera, const CameraFrame& frame, R
                       glm::determinant(Mat3(model)) < 0};
         (m->blend == BlendMode::Opaque ? opaque_ : blendedMeshes_).push_back(item);
     }
+    // By queue, then with materials that draw alike next to each other (their small meshes go into
+    // one batch), then by material and mesh so state changes are few.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+        if (a.material != b.material) return GlMeshBatch::drawsBefore(*a.material, *b.material);
         return a.mesh < b.mesh;
     });
 }
@@ -397,6 +429,49 @@ void GlRenderer::drawMeshItem(const MeshItem& item, const CameraFrame& frame, Re
     if (item.mirrored) glFrontFace(frame.flipY ? GL_CCW : GL_CW);
     ++stats.drawCalls;
     ++stats.meshesDrawn;
+    stats.triangles += mesh.indexCount / 3;
+}
+
+void GlRenderer::drawOpaque(const CameraFrame& frame, RenderStats& stats) {
+    // Runs of small meshes whose materials draw alike become one batched draw; the rest draw one by one.
+    const auto small = [](const MeshItem& item) { return item.mesh->vertices().size() <= GlMeshBatch::kMaxVertices; };
+    meshBatch_.clear();
+    opaqueSteps_.clear();
+    for (std::size_t i = 0; i < opaque_.size();) {
+        std::size_t end = i + 1;
+        if (small(opaque_[i]))
+            while (end < opaque_.size() && small(opaque_[end]) &&
+                   GlMeshBatch::drawAlike(*opaque_[end].material, *opaque_[i].material))
+                ++end;
+        if (end - i < 2) {
+            opaqueSteps_.push_back({i, false, {}});
+            i = end;
+            continue;
+        }
+        meshBatch_.begin();
+        for (std::size_t k = i; k < end; ++k)
+            meshBatch_.add(*opaque_[k].mesh, opaque_[k].model, opaque_[k].material->color());
+        opaqueSteps_.push_back({i, true, meshBatch_.current()});
+        stats.meshesBatched += int(end - i);
+        i = end;
+    }
+    meshBatch_.upload();
+    for (const OpaqueStep& step : opaqueSteps_) {
+        if (!step.batched) {
+            drawMeshItem(opaque_[step.item], frame, stats);
+            continue;
+        }
+        const Material& material = *opaque_[step.item].material;
+        setMaterialUniforms(material);
+        meshProgram_.set("u_color", Color::white()); // the colours are in the vertices
+        boundMaterial_ = nullptr;
+        meshProgram_.set("u_model", Mat4(1.0f));
+        meshProgram_.set("u_normalMatrix", Mat3(1.0f));
+        meshBatch_.draw(step.range);
+        ++stats.drawCalls;
+        ++stats.meshesDrawn;
+        stats.triangles += step.range.indexCount / 3;
+    }
 }
 
 void GlRenderer::drawEffect(const GlEffectBatch::Draw& d, RenderStats& stats) {
@@ -412,6 +487,8 @@ void GlRenderer::drawEffect(const GlEffectBatch::Draw& d, RenderStats& stats) {
     effects_.draw(d, resources_);
     glEnable(GL_DEPTH_TEST);
     ++stats.drawCalls;
+    ++stats.effectDraws;
+    stats.triangles += 2 * static_cast<long long>(d.quadCount);
 }
 
 } // namespace engine

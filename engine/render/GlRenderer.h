@@ -9,6 +9,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GlEffectBatch.h"
 #include "engine/render/GlFrameTarget.h"
+#include "engine/render/GlMeshBatch.h"
 #include "engine/render/GlOverlay.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlResources.h"
@@ -37,8 +38,15 @@ public:
     /// Draws every camera, then the overlay that `fillOverlay` builds, into the frame target.
     void renderFrame(const std::function<void(DrawList2D&, const Screen&)>& fillOverlay, RenderStats& stats);
     void present();
-    Image capture() const { return frame_.read(); }
+    Image capture() const { return frame_->read(); }
     const std::string& description() const { return description_; }
+    bool softwareRenderer() const { return software_; }
+
+    /// Makes the frame targets for `samples` (RenderDef::kAutoMsaa: chosen by the renderer) and a
+    /// 3D view at `scale` of the screen.
+    void configureTargets(int samples, float scale);
+    int msaaSamples() const { return samples_; }
+    float renderScale() const { return scale_; }
 
 private:
     struct MeshItem {
@@ -70,6 +78,7 @@ private:
     void setSceneUniforms(GlProgram& program, const CameraFrame& frame);
     void setMaterialUniforms(const Material& material);
     void drawMeshItem(const MeshItem& item, const CameraFrame& frame, RenderStats& stats);
+    void drawOpaque(const CameraFrame& frame, RenderStats& stats);
     void drawEffect(const GlEffectBatch::Draw& draw, RenderStats& stats);
     void applyBlend(BlendMode mode);
 
@@ -81,8 +90,15 @@ private:
     GlResources resources_;
     GlProgram meshProgram_, skyProgram_, effectProgram_;
     GlEffectBatch effects_;
+    GlMeshBatch meshBatch_;
     GlOverlay overlay_;
-    GlFrameTarget frame_;
+    bool software_ = false;
+    int samples_ = 0;
+    float scale_ = 1.0f;
+    // The composed frame (3D and overlay) at the screen's size; with a render scale below 1 the 3D
+    // view is drawn into `scene_` at that scale first and scaled up into it.
+    std::unique_ptr<GlFrameTarget> frame_;
+    std::unique_ptr<GlFrameTarget> scene_;
     unsigned emptyVao_ = 0;
     Material defaultMaterial_;
     DrawList2D overlayList_;
@@ -91,6 +107,13 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshItem> opaque_, blendedMeshes_;
     std::vector<BlendedItem> blended_;
+    /// One step of the opaque pass: an item drawn alone, or a batch of items starting there.
+    struct OpaqueStep {
+        std::size_t item;
+        bool batched;
+        GlMeshBatch::Range range;
+    };
+    std::vector<OpaqueStep> opaqueSteps_;
     std::uint64_t cameraStamp_ = 0;
     const Material* boundMaterial_ = nullptr;
     bool warnedTarget_ = false;

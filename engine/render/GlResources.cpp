@@ -97,11 +97,11 @@ GlResources::MeshBinding GlResources::mesh(Mesh& mesh) {
     if (gpu->version != mesh.version()) {
         glBindVertexArray(gpu->vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(MeshVertex)), mesh.vertices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(std::uint32_t)), mesh.indices().data(),
                      GL_STATIC_DRAW);
         glBindVertexArray(0);
-        gpu->count = GLsizei(mesh.indices.size());
+        gpu->count = GLsizei(mesh.indices().size());
         gpu->version = mesh.version();
     }
     return {gpu->vao, int(gpu->count)};

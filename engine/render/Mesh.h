@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -22,12 +24,26 @@ struct MeshVertex {
 ///
 /// A mesh lives in CPU memory; the renderer uploads it on first use and again after `markChanged()`.
 /// Bounds are recomputed by `markChanged()` (generators call it); call it after editing the arrays.
+///
+/// A mesh may be made on first use: its arrays are then filled the first time anything reads them
+/// (the arrays, the bounds, the triangle count), so content read by a world that never draws
+/// (headless runs) costs no geometry and no memory for it.
 class Mesh {
 public:
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices; ///< three per triangle, each < vertices.size()
+    Mesh() = default;
+    /// A mesh that `make` fills on first use (it is given the empty mesh and runs once).
+    explicit Mesh(std::function<void(Mesh&)> make) : make_(std::move(make)) {}
 
-    std::size_t triangleCount() const { return indices.size() / 3; }
+    const std::vector<MeshVertex>& vertices() const { return made().vertices_; }
+    /// Three per triangle, each < vertices().size().
+    const std::vector<std::uint32_t>& indices() const { return made().indices_; }
+    /// The arrays, to fill or change; call markChanged() afterwards.
+    std::vector<MeshVertex>& editVertices() { return made().vertices_; }
+    std::vector<std::uint32_t>& editIndices() { return made().indices_; }
+    /// False while a mesh made on first use has not been made yet.
+    bool isMade() const { return !make_; }
+
+    std::size_t triangleCount() const { return indices().size() / 3; }
     /// Axis-aligned box and bounding sphere of the vertices (object space); zero for an empty mesh.
     Vec3 boundsMin() const { refreshBounds(); return boundsMin_; }
     Vec3 boundsMax() const { refreshBounds(); return boundsMax_; }
@@ -49,9 +65,15 @@ public:
     std::shared_ptr<void> gpu;
 
 private:
+    /// This mesh with its arrays filled (running `make_` the first time).
+    const Mesh& made() const;
+    Mesh& made() { return const_cast<Mesh&>(std::as_const(*this).made()); }
     // Bounds are worked out when first asked after a change: merging many parts calls markChanged
     // once per part, and walking every vertex each time made content loads quadratic.
     void refreshBounds() const;
+    mutable std::function<void(Mesh&)> make_;
+    mutable std::vector<MeshVertex> vertices_;
+    mutable std::vector<std::uint32_t> indices_;
     mutable bool boundsStale_ = false;
     mutable Vec3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
     mutable float boundsRadius_ = 0;

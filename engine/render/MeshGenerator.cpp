@@ -14,16 +14,17 @@ public:
     explicit Builder(Mesh& mesh) : m_(mesh) {}
 
     std::uint32_t vertex(const Vec3& p, const Vec3& n, const Vec2& uv) {
-        m_.vertices.push_back({p, glm::normalize(n), uv, Color::white()});
-        return std::uint32_t(m_.vertices.size() - 1);
+        m_.editVertices().push_back({p, glm::normalize(n), uv, Color::white()});
+        return std::uint32_t(m_.vertices().size() - 1);
     }
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const MeshVertex &va = m_.vertices[a], &vb = m_.vertices[b], &vc = m_.vertices[c];
+        const std::vector<MeshVertex>& v = m_.vertices();
+        const MeshVertex &va = v[a], &vb = v[b], &vc = v[c];
         const Vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
         if (glm::length2(face) < 1e-14f) return; // collapsed at a pole or an apex
         const Vec3 hint = va.normal + vb.normal + vc.normal;
         if (glm::dot(face, hint) < 0) std::swap(b, c);
-        m_.indices.insert(m_.indices.end(), {a, b, c});
+        m_.editIndices().insert(m_.editIndices().end(), {a, b, c});
     }
     /// Two triangles over corners given in order around the quad.
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -58,7 +59,7 @@ void revolve(Builder& b, const std::vector<Row>& rows, int segments) {
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        const auto first = std::uint32_t(b.mesh().vertices.size());
+        const auto first = std::uint32_t(b.mesh().vertices().size());
         for (int j = 0; j <= segments; ++j) {
             const Vec3 d = ringDirection(j % segments, segments);
             Vec3 n = d * row.nr + Vec3(0, row.ny, 0);
@@ -74,7 +75,7 @@ void revolve(Builder& b, const std::vector<Row>& rows, int segments) {
 void cap(Builder& b, float y, float radius, int segments, float up) {
     const Vec3 n(0, up, 0);
     const std::uint32_t center = b.vertex({0, y, 0}, n, {0.5f, 0.5f});
-    const auto first = std::uint32_t(b.mesh().vertices.size());
+    const auto first = std::uint32_t(b.mesh().vertices().size());
     for (int j = 0; j < segments; ++j) {
         const Vec3 d = ringDirection(j, segments);
         b.vertex(d * radius + Vec3(0, y, 0), n, {0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z});
@@ -130,7 +131,7 @@ void buildCone(Builder& b, float r, float h, int segments) {
 void boxFace(Builder& b, const Vec3& half, const Vec3& n, const Vec3& u, const Vec3& v, const std::vector<float>& us,
              const std::vector<float>& vs, float radius) {
     const Vec3 inner = half - Vec3(radius);
-    const auto first = std::uint32_t(b.mesh().vertices.size());
+    const auto first = std::uint32_t(b.mesh().vertices().size());
     const float hu = glm::dot(glm::abs(u), half), hv = glm::dot(glm::abs(v), half);
     for (std::size_t i = 0; i < vs.size(); ++i) {
         for (std::size_t j = 0; j < us.size(); ++j) {
@@ -176,7 +177,7 @@ void buildBox(Builder& b, const Vec3& size, float radius, int steps) {
 }
 
 void buildPlane(Builder& b, const Vec2& size, int cells) {
-    const auto first = std::uint32_t(b.mesh().vertices.size());
+    const auto first = std::uint32_t(b.mesh().vertices().size());
     for (int i = 0; i <= cells; ++i)
         for (int j = 0; j <= cells; ++j) {
             const float u = float(j) / float(cells), v = float(i) / float(cells);
@@ -214,7 +215,7 @@ std::shared_ptr<Mesh> MeshGenerator::create(const MeshShapeDef& def) {
     case MeshShape::Plane: buildPlane(b, glm::abs(Vec2(def.size.x, def.size.z)), clampCount(def.subdivisions, 1, 256)); break;
     case MeshShape::Quad: buildQuad(b, glm::abs(Vec2(def.size.x, def.size.y))); break;
     }
-    for (MeshVertex& v : mesh->vertices) {
+    for (MeshVertex& v : mesh->editVertices()) {
         v.position += def.offset;
         v.color = def.color;
     }

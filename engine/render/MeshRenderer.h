@@ -32,13 +32,17 @@ public:
     /// material when there was none). Stays valid while the renderer keeps it as `material`.
     Material& instanceMaterial();
     bool hasInstanceMaterial() const { return material && instance_.lock() == material; }
+    /// True while a StaticBatch draws this renderer's mesh merged with others (it draws nothing itself).
+    bool drawnByBatch() const { return drawnByBatch_; }
 
 protected:
     void onEnable() override;
     void onDisable() override;
 
 private:
+    friend class StaticBatch;
     std::weak_ptr<Material> instance_; // the copy we made, to tell it from a shared material
+    bool drawnByBatch_ = false;        // not copied: a copy is drawn on its own until batched itself
 };
 
 } // namespace engine

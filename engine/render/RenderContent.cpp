@@ -115,8 +115,14 @@ bool countsInRange(const MeshShapeDef& d, const FieldSource& at, AssetFields& f)
     return true;
 }
 
-std::shared_ptr<Mesh> readPart(const FieldSource& part, AssetFields& f, Mat4& transform) {
+/// One generated shape of a mesh and where it sits in the mesh.
+struct MeshPart {
     MeshShapeDef def;
+    Mat4 transform{1.0f};
+};
+
+bool readPart(const FieldSource& part, AssetFields& f, MeshPart& out) {
+    MeshShapeDef& def = out.def;
     Vec3 position(0), scale(1);
     Quat rotation(1, 0, 0, 0);
     KeyTable t;
@@ -124,13 +130,13 @@ std::shared_ptr<Mesh> readPart(const FieldSource& part, AssetFields& f, Mat4& tr
     t.push_back({"position", into(position, f)});
     t.push_back({"rotation", into(rotation, f)});
     t.push_back({"scale", into(scale, f)});
-    if (!readKeys(part, f, t) || !countsInRange(def, part, f)) return nullptr;
+    if (!readKeys(part, f, t) || !countsInRange(def, part, f)) return false;
     if (!part.member("shape")) {
         f.fail(part, "a mesh part needs a \"shape\"");
-        return nullptr;
+        return false;
     }
-    transform = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
-    return MeshGenerator::create(def);
+    out.transform = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
+    return true;
 }
 
 std::shared_ptr<Mesh> readRaw(const FieldSource& root, AssetFields& f) {
@@ -157,29 +163,30 @@ std::shared_ptr<Mesh> readRaw(const FieldSource& root, AssetFields& f) {
             return nullptr;
 
     auto mesh = std::make_shared<Mesh>();
-    mesh->vertices.resize(n);
+    std::vector<MeshVertex>& vertices = mesh->editVertices();
+    std::vector<std::uint32_t>& corners = mesh->editIndices();
+    vertices.resize(n);
     for (std::size_t v = 0; v < n; ++v) {
-        MeshVertex& mv = mesh->vertices[v];
+        MeshVertex& mv = vertices[v];
         mv.position = {positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]};
         mv.normal = Vec3(0);
         if (!uvs.empty()) mv.uv = {uvs[v * 2], uvs[v * 2 + 1]};
         if (!colors.empty()) mv.color = Color(colors[v * 4], colors[v * 4 + 1], colors[v * 4 + 2], colors[v * 4 + 3]);
     }
-    for (std::int64_t i : indices) mesh->indices.push_back(std::uint32_t(i));
+    for (std::int64_t i : indices) corners.push_back(std::uint32_t(i));
     if (normals.empty()) {
         // Area-weighted vertex normals, the usual smooth default for generated geometry.
-        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-            MeshVertex &a = mesh->vertices[mesh->indices[i]], &b = mesh->vertices[mesh->indices[i + 1]],
-                       &c = mesh->vertices[mesh->indices[i + 2]];
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+            MeshVertex &a = vertices[corners[i]], &b = vertices[corners[i + 1]], &c = vertices[corners[i + 2]];
             const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
             a.normal += face;
             b.normal += face;
             c.normal += face;
         }
     } else {
-        for (std::size_t v = 0; v < n; ++v) mesh->vertices[v].normal = {normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]};
+        for (std::size_t v = 0; v < n; ++v) vertices[v].normal = {normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]};
     }
-    for (MeshVertex& v : mesh->vertices) v.normal = glm::length2(v.normal) > 1e-20f ? glm::normalize(v.normal) : Vec3(0, 1, 0);
+    for (MeshVertex& v : vertices) v.normal = glm::length2(v.normal) > 1e-20f ? glm::normalize(v.normal) : Vec3(0, 1, 0);
     if (!smooth) mesh->makeFlatShaded();
     mesh->markChanged();
     return mesh;
@@ -203,14 +210,13 @@ std::shared_ptr<void> RenderContent::readMesh(const FieldSource& root, AssetRead
             f.fail(*parts, "expected a non-empty array of parts");
             return nullptr;
         }
-        auto mesh = std::make_shared<Mesh>();
-        for (std::size_t i = 0; i < parts->size(); ++i) {
-            Mat4 transform(1.0f);
-            auto part = readPart(*parts->element(i), f, transform);
-            if (!part) return nullptr;
-            mesh->append(*part, transform);
-        }
-        return mesh;
+        std::vector<MeshPart> read(parts->size());
+        for (std::size_t i = 0; i < parts->size(); ++i)
+            if (!readPart(*parts->element(i), f, read[i])) return nullptr;
+        // Checked now, generated when first drawn (never, in a world without a GPU).
+        return std::make_shared<Mesh>([read = std::move(read)](Mesh& mesh) {
+            for (const MeshPart& part : read) mesh.append(*MeshGenerator::create(part.def), part.transform);
+        });
     }
     MeshShapeDef def;
     KeyTable t;
@@ -220,7 +226,7 @@ std::shared_ptr<void> RenderContent::readMesh(const FieldSource& root, AssetRead
         f.fail(root, "a mesh needs \"shape\", \"parts\" or \"positions\"");
         return nullptr;
     }
-    return MeshGenerator::create(def);
+    return std::make_shared<Mesh>([def](Mesh& mesh) { mesh = std::move(*MeshGenerator::create(def)); });
 }
 
 std::shared_ptr<void> RenderContent::readMaterial(const FieldSource& root, AssetReadContext& ctx) {

@@ -14,6 +14,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ void installRenderComponents(World& world, ContentLibrary* content) {
     types.add<LineRenderer>();
     types.add<SpriteRenderer>();
     types.add<BlobShadow>();
+    types.add<StaticBatch>();
     types.add<RenderEnvironment>();
 
     if (!world.services().find<Screen>()) world.services().emplace<Screen>();

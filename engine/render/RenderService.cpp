@@ -1,6 +1,7 @@
 #include "engine/render/RenderService.h"
 
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <stdexcept>
 #include <vector>
@@ -24,6 +25,12 @@ void checkContext() {
         throw std::runtime_error(std::string("OpenGL ") + version +
                                  " is too old: the renderer needs desktop GL 3.3 or GLES 3.0; try --gles, "
                                  "LIBGL_ALWAYS_SOFTWARE=1, or --headless");
+}
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -99,7 +106,9 @@ void RenderService::render() {
         impl_->warnedNoGpu = true;
         return;
     }
+    const double start = threadCpuSeconds();
     impl_->gl->renderFrame([this](DrawList2D& list, const Screen& screen) { impl_->fillOverlay(list, screen); }, impl_->stats);
+    impl_->stats.submitMilliseconds = (threadCpuSeconds() - start) * 1e3;
 }
 
 void RenderService::present() {
@@ -123,5 +132,19 @@ bool RenderService::hasGpu() const { return impl_->gl != nullptr; }
 const RenderStats& RenderService::stats() const { return impl_->stats; }
 
 const std::string& RenderService::glDescription() const { return impl_->description; }
+
+bool RenderService::softwareRenderer() const { return impl_->gl && impl_->gl->softwareRenderer(); }
+int RenderService::msaaSamples() const { return impl_->gl ? impl_->gl->msaaSamples() : 0; }
+float RenderService::renderScale() const { return impl_->gl ? impl_->gl->renderScale() : impl_->def.renderScale; }
+
+void RenderService::setMsaaSamples(int samples) {
+    impl_->def.msaaSamples = samples;
+    if (impl_->gl) impl_->gl->configureTargets(samples, impl_->def.renderScale);
+}
+
+void RenderService::setRenderScale(float scale) {
+    impl_->def.renderScale = scale;
+    if (impl_->gl) impl_->gl->configureTargets(impl_->def.msaaSamples, scale);
+}
 
 } // namespace engine

@@ -14,17 +14,30 @@ class World;
 
 /// Creation parameters of the renderer.
 struct RenderDef {
-    int msaaSamples = 4; ///< anti-aliasing of the composed frame; 0 or 1 = off (clamped to the GPU's maximum)
+    /// Lets the renderer choose the anti-aliasing: off on a software renderer (where 4x multisampling
+    /// doubles the CPU cost of a frame), 4 samples on a real GPU.
+    static constexpr int kAutoMsaa = -1;
+    /// Anti-aliasing samples of the 3D view; 0 or 1 = off, clamped to the GPU's maximum.
+    int msaaSamples = kAutoMsaa;
+    /// The 3D view is drawn at this fraction of the screen's size (0.25 to 1) and scaled up to it;
+    /// the overlay (UI) is always drawn at the full size.
+    float renderScale = 1.0f;
 };
 
 /// What the last frame drew (for benchmarks and tests).
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;
-    int meshesDrawn = 0;
+    int drawCalls = 0;       ///< every draw: sky, meshes, effect runs, overlay commands
+    int meshesDrawn = 0;     ///< mesh draws (one per renderer, or per batch of renderers)
+    int meshesBatched = 0;   ///< renderers drawn inside a batch of small meshes
     int meshesCulled = 0;
+    int effectDraws = 0;     ///< runs of particles, lines, sprites and blob shadows
     int particles = 0;
-    int overlayCommands = 0;
+    int overlayCommands = 0; ///< draws of the 2D overlay (UI)
+    long long triangles = 0; ///< triangles sent, meshes, effect quads and overlay together
+    /// Main-thread CPU time of the frame's GL submission (culling, sorting, uniforms, draw calls;
+    /// the GPU's own work and any wait for it are not in it).
+    double submitMilliseconds = 0;
 };
 
 /// Identity of an overlay provider, to remove it. Default-constructed = none.
@@ -79,6 +92,15 @@ public:
     const RenderStats& stats() const;
     /// Renderer and version strings of the GL context, for logs.
     const std::string& glDescription() const;
+    /// True when the GL context rasterises on the CPU (llvmpipe, softpipe, SwiftShader and kin).
+    bool softwareRenderer() const;
+
+    /// Anti-aliasing samples in use (0 = off) and the 3D view's scale; both settings may change
+    /// at any time (RenderDef says what they mean), taking effect from the next frame.
+    int msaaSamples() const;
+    float renderScale() const;
+    void setMsaaSamples(int samples);
+    void setRenderScale(float scale);
 
 private:
     class Impl;

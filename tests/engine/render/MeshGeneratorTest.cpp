@@ -13,9 +13,9 @@ namespace {
 /// surface is closed and every triangle is wound to face outwards.
 double signedVolume(const Mesh& m) {
     double v = 0;
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
-                   c = m.vertices[m.indices[i + 2]].position;
+    for (std::size_t i = 0; i + 2 < m.indices().size(); i += 3) {
+        const Vec3 a = m.vertices()[m.indices()[i]].position, b = m.vertices()[m.indices()[i + 1]].position,
+                   c = m.vertices()[m.indices()[i + 2]].position;
         v += double(glm::dot(a, glm::cross(b, c))) / 6.0;
     }
     return v;
@@ -67,14 +67,14 @@ class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(MeshShapes, haveUnitNormalsValidIndicesAndOutwardWinding) {
     const ShapeCase& sc = GetParam();
     const auto mesh = MeshGenerator::create(sc.def);
-    ASSERT_FALSE(mesh->indices.empty());
-    ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    for (std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertices.size());
-    for (const MeshVertex& v : mesh->vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    ASSERT_FALSE(mesh->indices().empty());
+    ASSERT_EQ(mesh->indices().size() % 3, 0u);
+    for (std::uint32_t i : mesh->indices()) ASSERT_LT(i, mesh->vertices().size());
+    for (const MeshVertex& v : mesh->vertices()) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     // Each face turns the way its normals point (the clockwise-from-outside rule of Mesh).
-    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-        const MeshVertex &a = mesh->vertices[mesh->indices[i]], &b = mesh->vertices[mesh->indices[i + 1]],
-                         &c = mesh->vertices[mesh->indices[i + 2]];
+    for (std::size_t i = 0; i + 2 < mesh->indices().size(); i += 3) {
+        const MeshVertex &a = mesh->vertices()[mesh->indices()[i]], &b = mesh->vertices()[mesh->indices()[i + 1]],
+                         &c = mesh->vertices()[mesh->indices()[i + 2]];
         const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
     }
@@ -88,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(AllShapes, MeshShapes, ::testing::ValuesIn(shapeCases()
 
 TEST(MeshGenerator, countsOfSimpleShapes) {
     const auto box = MeshGenerator::box({1, 1, 1});
-    EXPECT_EQ(box->vertices.size(), 24u);
+    EXPECT_EQ(box->vertices().size(), 24u);
     EXPECT_EQ(box->triangleCount(), 12u);
     const auto plane = MeshGenerator::plane({10, 10}, 4);
-    EXPECT_EQ(plane->vertices.size(), 25u);
+    EXPECT_EQ(plane->vertices().size(), 25u);
     EXPECT_EQ(plane->triangleCount(), 32u);
-    for (const MeshVertex& v : plane->vertices) EXPECT_EQ(v.normal, Vec3(0, 1, 0));
+    for (const MeshVertex& v : plane->vertices()) EXPECT_EQ(v.normal, Vec3(0, 1, 0));
     const auto quad = MeshGenerator::quad({1, 1});
     EXPECT_EQ(quad->triangleCount(), 2u);
-    EXPECT_EQ(quad->vertices[0].normal, Vec3(0, 0, -1)) << "a quad faces a camera looking along +Z";
+    EXPECT_EQ(quad->vertices()[0].normal, Vec3(0, 0, -1)) << "a quad faces a camera looking along +Z";
 }
 
 TEST(MeshGenerator, boundsFollowSizeAndOffset) {
@@ -116,9 +116,9 @@ TEST(MeshGenerator, boundsFollowSizeAndOffset) {
 TEST(MeshGenerator, flatShadingGivesEachTriangleItsFaceNormal) {
     const auto m = MeshGenerator::sphere(1.0f, 8, 6);
     m->makeFlatShaded();
-    ASSERT_EQ(m->vertices.size(), m->indices.size());
-    for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-        const MeshVertex &a = m->vertices[i], &b = m->vertices[i + 1], &c = m->vertices[i + 2];
+    ASSERT_EQ(m->vertices().size(), m->indices().size());
+    for (std::size_t i = 0; i + 2 < m->indices().size(); i += 3) {
+        const MeshVertex &a = m->vertices()[i], &b = m->vertices()[i + 1], &c = m->vertices()[i + 2];
         const Vec3 face = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
         EXPECT_NEAR(glm::dot(face, a.normal), 1.0f, 1e-4f);
         EXPECT_EQ(a.normal, b.normal);
@@ -130,7 +130,7 @@ TEST(MeshGenerator, appendingWithAMirrorKeepsFacesOutward) {
     Mesh merged;
     merged.append(*MeshGenerator::box({1, 1, 1}), glm::translate(Mat4(1.0f), Vec3(3, 0, 0)));
     merged.append(*MeshGenerator::box({1, 1, 1}), glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)));
-    EXPECT_EQ(merged.vertices.size(), 48u);
+    EXPECT_EQ(merged.vertices().size(), 48u);
     EXPECT_NEAR(signedVolume(merged), 2.0, 1e-4) << "a mirrored part must not turn inside out";
     EXPECT_NEAR(merged.boundsMax().x, 3.5f, 1e-5f);
 }
@@ -142,7 +142,7 @@ TEST(MeshGenerator, outOfRangeCountsAreClamped) {
     d.rings = -5;
     d.radius = -1.0f; // taken as 1
     const auto m = MeshGenerator::create(d);
-    ASSERT_FALSE(m->indices.empty());
+    ASSERT_FALSE(m->indices().empty());
     EXPECT_GT(signedVolume(*m), 0.0);
-    for (const MeshVertex& v : m->vertices) EXPECT_FALSE(std::isnan(v.normal.x));
+    for (const MeshVertex& v : m->vertices()) EXPECT_FALSE(std::isnan(v.normal.x));
 }

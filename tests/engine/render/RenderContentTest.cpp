@@ -8,6 +8,7 @@
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
@@ -64,13 +65,45 @@ TEST_F(ContentFixture, meshesComeAsShapesPartsOrRawArrays) {
                                          {"shape": "cone", "radius": 1.5, "height": 1, "position": [0, 4.5, 0], "segments": 4}]})");
     write("Meshes/Tri", R"({"positions": [0, 0, 0, 0, 1, 0, 1, 0, 0], "indices": [0, 1, 2], "colors": [1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1]})");
     auto tower = content->load<Mesh>("Mesh", "Meshes/Tower");
-    EXPECT_EQ(tower->vertices.size(), 24u + 4u * 3u + 5u);
+    EXPECT_EQ(tower->vertices().size(), 24u + 4u * 3u + 5u);
     EXPECT_NEAR(tower->boundsMax().y, 5.0f, 1e-5f);
     auto tri = content->load<Mesh>("Mesh", "Meshes/Tri");
-    ASSERT_EQ(tri->vertices.size(), 3u);
+    ASSERT_EQ(tri->vertices().size(), 3u);
     // (0,0,0) -> (0,1,0) -> (1,0,0) is clockwise seen from -Z: the computed normal faces -Z.
-    EXPECT_NEAR(tri->vertices[0].normal.z, -1.0f, 1e-6f);
-    EXPECT_EQ(tri->vertices[1].color, Color(0, 1, 0, 1));
+    EXPECT_NEAR(tri->vertices()[0].normal.z, -1.0f, 1e-6f);
+    EXPECT_EQ(tri->vertices()[1].color, Color(0, 1, 0, 1));
+}
+
+TEST_F(ContentFixture, generatedMeshesAreMadeWhenFirstUsedAndCopiesShareThem) {
+    // A world without a GPU reads every map's meshes but never draws one: their geometry waits.
+    write("Props/Crate", R"({"components": [{"type": "MeshRenderer",
+        "mesh": {"parts": [{"shape": "box"}, {"shape": "sphere", "position": [0, 1, 0], "radius": 0.3}]}}]})");
+    write("Meshes/Ball", R"({"shape": "sphere", "radius": 2, "smooth": false})");
+    GameObject& crate = content->loadTemplate("Props/Crate");
+    auto* renderer = crate.getComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer->mesh);
+    EXPECT_FALSE(renderer->mesh->isMade());
+    const GameObject& copy = world.instantiate(crate);
+    EXPECT_EQ(copy.getComponent<MeshRenderer>()->mesh, renderer->mesh);
+    EXPECT_FALSE(renderer->mesh->isMade()) << "a copy shares the mesh, made or not";
+    auto ball = content->load<Mesh>("Mesh", "Meshes/Ball");
+    EXPECT_FALSE(ball->isMade());
+    EXPECT_NEAR(ball->boundsRadius(), 2.0f, 1e-4f) << "bounds make it";
+    EXPECT_TRUE(ball->isMade());
+
+    // Made on first use, it is what a mesh made at once would be.
+    const std::vector<MeshVertex>& made = renderer->mesh->vertices();
+    EXPECT_TRUE(renderer->mesh->isMade());
+    MeshShapeDef box, ball3;
+    box.shape = MeshShape::Box;
+    ball3.shape = MeshShape::Sphere;
+    ball3.radius = 0.3f;
+    Mesh direct;
+    direct.append(*MeshGenerator::create(box));
+    direct.append(*MeshGenerator::create(ball3), glm::translate(Mat4(1.0f), Vec3(0, 1, 0)));
+    ASSERT_EQ(made.size(), direct.vertices().size());
+    for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i].position, direct.vertices()[i].position) << i;
+    EXPECT_EQ(renderer->mesh->indices(), direct.indices());
 }
 
 TEST_F(ContentFixture, effectTemplatesReadParticleFieldsByName) {

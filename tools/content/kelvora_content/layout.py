@@ -599,11 +599,14 @@ class MapBuilder:
             children.append(node("Structures", children=statics))
         if decor:
             children.append(node("Decor", children=decor))
+        # Everything but the steps (whose units move) stands still: drawn merged per material.
+        still = ["./" + c["name"] for c in children if not c["name"].startswith("Step")]
         return node(self.name,
                     components=[{"type": "Map"},
                                 {"type": "NavMeshSurface", "buildOnStart": True, "agentRadius": 0.5, "agentHeight": 2.0,
                                  "maxClimb": 0.4, "maxSlope": 40.0, "cellSize": 0.25, "cellHeight": 0.1,
-                                 "bakedMesh": "NavMeshes/" + self.name}],
+                                 "bakedMesh": "NavMeshes/" + self.name},
+                                {"type": "StaticBatch", "roots": still}],
                     children=children)
 
     # ------------------------------------------------------------------ self-checks
