@@ -79,6 +79,23 @@ void GlEffectBatch::endDraw(std::vector<Draw>& list) {
     if (d.quadCount == 0) list.pop_back();
 }
 
+void GlEffectBatch::buildWarmUp() {
+    vertices_.clear();
+    shadows_.clear();
+    transparent_.clear();
+    overlays_.clear();
+    particles_ = 0;
+    // A quad in the middle of clip space, for the identity view-projection the warm-up draws with.
+    const auto add = [this](std::vector<Draw>& list, BlendMode blend, bool depthTest, float shape) {
+        beginDraw(list, nullptr, blend, depthTest, true, 0);
+        quad({-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}, Color::white(), {shape, 0.5f});
+        endDraw(list);
+    };
+    // Shadows and overlays draw in these states too (a polygon offset is no part of a variant).
+    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive})
+        for (bool depthTest : {true, false}) add(transparent_, blend, depthTest, kShapeSoftDot);
+}
+
 void GlEffectBatch::build(const RenderRegistry& registry, const RenderSettings& settings, const CameraView& view) {
     vertices_.clear();
     shadows_.clear();

@@ -47,6 +47,10 @@ public:
     /// Rebuilds the quads of every live effect the camera sees. Shadows go to `shadows()`,
     /// sprites marked always-on-top to `overlays()`, everything else to `transparent()`.
     void build(const RenderRegistry& registry, const RenderSettings& settings, const CameraView& view);
+    /// In place of a frame's effects, one small quad per state a run may be drawn in (alpha and
+    /// additive, depth-tested or not): drawn once while loading, they make the driver compile its
+    /// shader variants then instead of at the first frame.
+    void buildWarmUp();
     /// Sends the built vertices to the GPU (once per camera, before drawing).
     void upload();
     /// Draws one run; the effect program must be in use with its camera uniforms set.

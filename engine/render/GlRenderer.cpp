@@ -81,8 +81,8 @@ GlRenderer::GlRenderer(World& world, const RenderDef& def, std::shared_ptr<GlCon
       skyProgram_("sky", GlShaderSource::skyVertex, GlShaderSource::skyFragment, gles_),
       effectProgram_("effect", GlShaderSource::effectVertex, GlShaderSource::effectFragment, gles_), overlay_(gles_),
       software_(isSoftwareRenderer()) {
-    configureTargets(def.msaaSamples, def.renderScale);
     glGenVertexArrays(1, &emptyVao_);
+    configureTargets(def.msaaSamples, def.renderScale);
     overlayList_.vertices.reserve(4096);
     overlayList_.indices.reserve(6144);
 }
@@ -98,6 +98,73 @@ void GlRenderer::configureTargets(int samples, float scale) {
     scene_ = scaled ? std::make_unique<GlFrameTarget>(wanted) : nullptr;
     samples_ = (scaled ? *scene_ : *frame_).samples();
     scale_ = wantedScale;
+    warmUp();
+}
+
+void GlRenderer::warmUp() {
+    // One tiny draw with every program in every state a frame uses, into targets of the frame's
+    // formats: drivers (llvmpipe above all) compile a shader variant per program and state at its
+    // first draw, which would otherwise all land in the first frame of the game.
+    constexpr int kSize = 8;
+    RenderStats ignored;
+    GlFrameTarget& composed = *frame_;
+    composed.ensureSize(kSize, kSize);
+    GlFrameTarget& view = scene_ ? *scene_ : composed;
+    if (scene_) view.ensureSize(kSize, kSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, view.drawFramebuffer());
+    glViewport(0, 0, kSize, kSize);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CameraFrame frame{Mat4(1.0f), Mat4(1.0f), Vec3(0.0f), false, ++cameraStamp_};
+    glFrontFace(GL_CW);
+    Material sky;
+    sky.shader = ShaderKind::Sky;
+    drawSky(sky, frame, ignored);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    Mesh triangle;
+    triangle.editVertices() = {{{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 0}, Color::white()},
+                               {{0.0f, 0.5f, 0.5f}, {0, 0, -1}, {0, 1}, Color::white()},
+                               {{0.5f, -0.5f, 0.5f}, {0, 0, -1}, {1, 0}, Color::white()}};
+    triangle.editIndices() = {0, 1, 2};
+    triangle.markChanged();
+    meshProgram_.use();
+    setSceneUniforms(meshProgram_, frame);
+    // Variants differ by blending and depth writes (culling is no part of them).
+    for (BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive}) {
+        Material m;
+        m.blend = blend;
+        boundMaterial_ = nullptr;
+        drawMeshItem({nullptr, &triangle, &m, Mat4(1.0f), 0.0f, false}, frame, ignored);
+    }
+    boundMaterial_ = nullptr;
+
+    effects_.buildWarmUp();
+    effects_.upload();
+    effectProgram_.use();
+    setSceneUniforms(effectProgram_, frame);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (const auto& d : effects_.transparent()) drawEffect(d, ignored);
+    for (const auto& d : effects_.overlays()) drawEffect(d, ignored);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    if (scene_) {
+        view.resolve();
+        view.blitTo(composed.drawFramebuffer(), composed.width(), composed.height());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, composed.drawFramebuffer());
+    glViewport(0, 0, kSize, kSize);
+    DrawList2D list;
+    list.addRect({0, 0, 4, 4}, {0, 0}, {1, 1}, Color::white(), nullptr);
+    overlay_.draw(list, kSize, kSize, resources_);
+    composed.resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
 }
 
 void GlRenderer::renderFrame(const std::function<void(DrawList2D&, const Screen&)>& fillOverlay, RenderStats& stats) {

@@ -81,6 +81,7 @@ private:
     void drawOpaque(const CameraFrame& frame, RenderStats& stats);
     void drawEffect(const GlEffectBatch::Draw& draw, RenderStats& stats);
     void applyBlend(BlendMode mode);
+    void warmUp();
 
     World& world_;
     RenderRegistry& registry_;
