@@ -334,7 +334,12 @@ void Hero::UseProjectile() {
 
 bool Hero::TakeDamages(float damage, const Vec3& damageSource, float force_, float upForce) {
     if (intouchable) return false;
-    return UnitCharacter::TakeDamages(damage, damageSource, force_, upForce);
+    const bool wasAlive = !isDead();
+    const bool dead = UnitCharacter::TakeDamages(damage, damageSource, force_, upForce);
+    // Only a hero struck down cries out: the removals at the end of a map or of an attempt are
+    // silent. Plain, not following the hero: its object is hidden by the death, which would cut it.
+    if (dead && wasAlive) GameSound::Play(sfxDie);
+    return dead;
 }
 
 void Hero::SetIntouchable(float duration) {
@@ -348,8 +353,6 @@ void Hero::Die(const Vec3& damageSource, float force_, float upForce) {
     if (_isAlreadyDead) return;
     EntityDamageable::Die(damageSource, force_, upForce);
     SpawnEffect(fxDie.get(), transform().position() + Vec3(0, 1, 0), 0.0f);
-    // Plain, not following the hero: its object is hidden just below, which would silence it.
-    GameSound::Play(sfxDie);
     if (Player* p = player()) p->RemoveHero(*this);
     levelAtEnd = level();
     const DataManager* d = dataManager();
