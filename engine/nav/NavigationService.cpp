@@ -52,7 +52,9 @@ bool pendingState(unsigned char s) {
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-dtCrowdAgentParams agentParams(const NavMeshAgent& a, bool hold) {
+/// `hold`: the agent is stopped dead this frame; `steered`: it has a move target (or one requested),
+/// so the crowd steers it.
+dtCrowdAgentParams agentParams(const NavMeshAgent& a, bool hold, bool steered = true) {
     dtCrowdAgentParams p{};
     p.radius = sane(a.radius, 0.5f, 0.01f);
     p.height = sane(a.height, 2.0f, 0.01f);
@@ -64,9 +66,11 @@ dtCrowdAgentParams agentParams(const NavMeshAgent& a, bool hold) {
     // their goals; avoidance plus the crowd's collision pass already keep agents apart.
     p.separationWeight = 0.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // A held agent is stopped dead before each crowd step (no desired velocity, no desired speed),
-    // so avoidance could only choose zero for it: its velocity samples are skipped, not its answer.
-    if (!hold) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // Avoidance picks a velocity near the desired one, and sampling around a desired velocity of
+    // zero gives zero whatever the neighbours: a held agent (stopped dead before each crowd step) and
+    // one without a target (the crowd never steers it; adding and resetting leave its desired
+    // velocity at zero) get the answer avoidance would give them without its velocity samples.
+    if (!hold && steered) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = kAvoidanceType;
     p.queryFilterType = 0;
     return p;
@@ -332,7 +336,7 @@ struct NavigationService::Impl {
                 glm::distance(vec(ag->targetPos), st.destination) > 1e-4f)
                 steer(a);
             st.holding = shouldHold(a, *ag);
-            const dtCrowdAgentParams params = agentParams(a, st.holding);
+            const dtCrowdAgentParams params = agentParams(a, st.holding, ag->targetState != DT_CROWDAGENT_TARGET_NONE);
             crowd->updateAgentParameters(st.crowdIndex, &params);
             if (st.holding) {
                 CrowdAgentInternals::stopAtOnce(*ag);
