@@ -42,6 +42,9 @@ std::string CommandLine::usage() {
            "  --gles                OpenGL ES 3.0 instead of desktop OpenGL 3.3\n"
            "  --offscreen           render without showing a window (automatic without a display)\n"
            "  --no-vsync            do not wait for the display (frames still capped at 60 per second)\n"
+           "  --msaa N              anti-aliasing samples of the 3D view: 0 (off), 2, 4 or 8 (default: off on a\n"
+           "                        software renderer, 4 on a GPU)\n"
+           "  --render-scale F      draw the 3D view at F (0.25 to 1) of the screen size, the UI at full size\n"
            "  --screenshot PATH     write the composed frame to a PNG (at exit, or see --screenshot-at)\n"
            "  --screenshot-at S     take the screenshot once S seconds of game time have passed\n"
            "  --audio-out PATH      mix the run's audio offline (OpenAL loopback, no sound device) into a WAV file\n"
@@ -132,6 +135,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.offscreen = true;
         } else if (a == "--no-vsync") {
             cl.noVsync = true;
+        } else if (a == "--msaa") {
+            const std::string v = value("a number of samples");
+            if (cl.error.empty() && (!parseNumber(v, cl.msaa) || (cl.msaa != 0 && cl.msaa != 2 && cl.msaa != 4 && cl.msaa != 8)))
+                fail("--msaa needs 0, 2, 4 or 8 samples, got '" + v + "'");
+        } else if (a == "--render-scale") {
+            const std::string v = value("a fraction of the screen size");
+            double f = 0;
+            if (cl.error.empty() && (!parseNumber(v, f) || !(f >= 0.25 && f <= 1.0)))
+                fail("--render-scale needs a fraction from 0.25 to 1, got '" + v + "'");
+            cl.renderScale = float(f);
         } else if (a == "--screenshot") {
             cl.screenshotPath = value("a PNG file path");
         } else if (a == "--screenshot-at") {

@@ -22,6 +22,8 @@ struct CommandLine {
     bool gles = false;
     bool offscreen = false;
     bool noVsync = false;
+    int msaa = -1;            ///< anti-aliasing samples of the 3D view; -1 = the renderer's choice
+    float renderScale = 1.0f; ///< size of the 3D view as a fraction of the screen's
     int startLevel = 0; ///< > 0: store this level number before the game starts
     /// The highest --level: far beyond what play reaches (a level every half minute for a year is
     /// about a million), and low enough that everything derived from it (the next level, enemy

@@ -45,6 +45,8 @@ engine::WindowOptions windowOptions(const CommandLine& cl) {
     o.window.gles = cl.gles;
     o.window.offscreen = cl.offscreen;
     o.window.vsync = !cl.noVsync;
+    o.msaaSamples = cl.msaa;
+    o.renderScale = cl.renderScale;
     return o;
 }
 

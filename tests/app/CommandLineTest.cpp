@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AdsUnknownKey", {"--ads", "fill=0.5,speed=2"}, "--ads: unknown advert setting 'speed'"},
         Refused{"AdsNoPairs", {"--ads", "fill"}, "--ads: advert settings are key=value pairs"},
         Refused{"AdsBadCountry", {"--ads", "country=France"}, "--ads: country needs a two-letter country code"},
-        Refused{"AdsNegativeLatency", {"--ads", "latency=-1"}, "--ads: latency needs seconds from 0 to 60"}),
+        Refused{"AdsNegativeLatency", {"--ads", "latency=-1"}, "--ads: latency needs seconds from 0 to 60"},
+        Refused{"MsaaOddSamples", {"--msaa", "3"}, "--msaa needs 0, 2, 4 or 8 samples, got '3'"},
+        Refused{"RenderScaleTooSmall", {"--render-scale", "0.1"}, "--render-scale needs a fraction from 0.25 to 1"},
+        Refused{"RenderScaleAboveOne", {"--render-scale", "1.5"}, "--render-scale needs a fraction from 0.25 to 1"}),
     [](const ::testing::TestParamInfo<Refused>& c) { return std::string(c.param.name); });
 
 TEST(CommandLine, AcceptsTheDocumentedForms) {
@@ -47,6 +50,11 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(cl.startLevel, 4);
     EXPECT_EQ(cl.seed, 9u);
     EXPECT_TRUE(CommandLine::parse({}).prefsPath.empty()) << "no --prefs: the usual save";
+    const CommandLine look = CommandLine::parse({"--offscreen", "--msaa", "4", "--render-scale", "0.5"});
+    EXPECT_TRUE(look.error.empty()) << look.error;
+    EXPECT_EQ(look.msaa, 4);
+    EXPECT_FLOAT_EQ(look.renderScale, 0.5f);
+    EXPECT_EQ(CommandLine::parse({}).msaa, -1) << "no --msaa: the renderer chooses";
 }
 
 TEST(CommandLine, TakesTheAdvertFaultsOfTheHelpText) {
