@@ -2,6 +2,6 @@
 
 namespace kelvora_test {
 
-ENGINE_DEFINE_COMPONENT(RewardAds, Kelvora::Kitbase::AdsManager, "TestRewardAds") {}
+ENGINE_DEFINE_COMPONENT(ScriptedAds, Kelvora::Kitbase::AdsManager, "TestScriptedAds") {}
 
 } // namespace kelvora_test

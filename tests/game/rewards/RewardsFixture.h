@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../powers/PowerFixture.h"
+#include "../spine/ScriptedAds.h"
 
 #include "engine/input/InputService.h"
 #include "engine/input/SyntheticPointer.h"
@@ -23,27 +24,10 @@
 #include "game/screens/MenuGame.h"
 #include "game/units/DarkHero.h"
 #include "game/units/Hostage.h"
-#include "kitbase/ads/AdsManager.h"
 
 namespace kelvora_test {
 
-/// Rewarded adverts whose outcome the test decides: each request waits until `finish` answers it, as
-/// a real advert answers when it closes. Registers itself as the framework's advert manager.
-class RewardAds : public Kelvora::Kitbase::AdsManager {
-    ENGINE_COMPONENT(RewardAds)
-public:
-    bool ShowRewarded(std::function<void(bool)> action) override {
-        pending.push_back(std::move(action));
-        return true;
-    }
-    void finish(bool rewarded) {
-        ASSERT_FALSE(pending.empty()) << "no advert was asked for";
-        auto action = std::move(pending.front());
-        pending.erase(pending.begin());
-        action(rewarded);
-    }
-    std::vector<std::function<void(bool)>> pending;
-};
+using RewardAds = ScriptedAds;
 
 /// A button at `x`, `y` (canvas units from the screen's centre), its own object inactive or not.
 inline std::string buttonJson(const std::string& name, int x, int y, bool active = true) {

@@ -2,11 +2,13 @@
 // input path: which power a button fires, its cooldown, the first-map pulse, the advert unlock and a
 // power that a level-up unlocks while the map is played.
 #include "../rules/UnitFixture.h"
+#include "../spine/ScriptedAds.h"
 
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputService.h"
@@ -20,7 +22,10 @@
 #include "game/powers/Power.h"
 #include "game/screens/BPower.h"
 #include "game/screens/UIHero.h"
-#include "kitbase/ads/AdsManager.h"
+
+namespace kelvora_test {
+ENGINE_DEFINE_COMPONENT(ScriptedAds, Kelvora::Kitbase::AdsManager, "TestScriptedAds") {}
+} // namespace kelvora_test
 
 namespace {
 
@@ -28,25 +33,7 @@ using Kelvora::BPower;
 using Kelvora::Hero;
 using Kelvora::Power;
 using Kelvora::UIHero;
-
-/// Rewarded adverts whose outcome the test decides: each request waits until `finish` answers it,
-/// as a real advert answers when it closes. Registers itself as the framework's advert manager.
-class ScriptedAds : public Kelvora::Kitbase::AdsManager {
-    ENGINE_COMPONENT(ScriptedAds)
-public:
-    bool ShowRewarded(std::function<void(bool)> action) override {
-        pending.push_back(std::move(action));
-        return true;
-    }
-    void finish(bool rewarded) {
-        ASSERT_FALSE(pending.empty()) << "no advert was asked for";
-        auto action = std::move(pending.front());
-        pending.erase(pending.begin());
-        action(rewarded);
-    }
-    std::vector<std::function<void(bool)>> pending;
-};
-ENGINE_DEFINE_COMPONENT(ScriptedAds, AdsManager, "TestScriptedAds") {}
+using kelvora_test::ScriptedAds;
 
 class PowerButtons : public kelvora_test::UnitFixture {
 protected:
