@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldUnits.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -119,14 +120,6 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-int unitsOnField() {
-    const Kelvora::Game* g = Kelvora::KVBehaviour::game();
-    const Kelvora::Map* m = g ? g->map() : nullptr;
-    const Kelvora::Step* s = m ? m->currentStep.get() : nullptr;
-    const Kelvora::Player* p = Kelvora::KVBehaviour::player();
-    return int(s ? s->enemies.size() : 0) + int(p ? p->heroes.size() : 0);
-}
-
 std::string currentMapName() {
     const Kelvora::Game* g = Kelvora::KVBehaviour::game();
     return g && g->map() ? g->map()->gameObject().name() : std::string();
@@ -161,7 +154,7 @@ RunResult play(const Options& options, std::uint32_t seed) {
         FrameRecord frame;
         frame.wallMs = float(std::chrono::duration<double, std::milli>(Clock::now() - wall0).count());
         frame.cpuMs = float((cpu1 - cpu0) * 1e3);
-        frame.units = std::int16_t(unitsOnField());
+        frame.units = std::int16_t(bench::unitsOnField());
         if (const std::string name = currentMapName(); !name.empty()) {
             auto [it, added] = mapIndex.try_emplace(name, int(r.maps.size()));
             if (added) r.maps.push_back(name);

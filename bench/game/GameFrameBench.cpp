@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldUnits.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -67,14 +68,6 @@ double percentile(const std::vector<Frame>& frames, Get get, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-int unitsOnField() {
-    const Kelvora::Game* g = Kelvora::KVBehaviour::game();
-    const Kelvora::Map* m = g ? g->map() : nullptr;
-    const Kelvora::Step* s = m ? m->currentStep.get() : nullptr;
-    const Kelvora::Player* p = Kelvora::KVBehaviour::player();
-    return int(s ? s->enemies.size() : 0) + int(p ? p->heroes.size() : 0);
 }
 
 Options parse(int argc, char** argv) {
@@ -157,7 +150,7 @@ int main(int argc, char** argv) {
             f.stats = render.stats();
             f.submitMs = f.stats.submitMilliseconds;
             f.simulationMs = (c1 - c0) * 1e3 - f.submitMs;
-            f.units = unitsOnField();
+            f.units = bench::unitsOnField();
             if (const Kelvora::Game* game = Kelvora::KVBehaviour::game(); game && game->map())
                 if (const auto* batch = game->map()->gameObject().getComponent<engine::StaticBatch>()) {
                     f.batchedRenderers = batch->mergedRenderers();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/render/GlMeshLayout.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
@@ -81,15 +82,7 @@ GlResources::MeshBinding GlResources::mesh(Mesh& mesh) {
         glBindVertexArray(made->vao);
         glBindBuffer(GL_ARRAY_BUFFER, made->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->ibo);
-        const auto stride = GLsizei(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        describeMeshVertexLayout();
         glBindVertexArray(0);
         gpu = made.get();
         mesh.gpu = std::move(made);
