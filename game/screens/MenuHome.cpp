@@ -162,7 +162,10 @@ void MenuHome::StopPointer() {
 
 void MenuHome::SetPlayAreaShown(bool shown) {
     const engine::ui::Button* b = bPlay.get();
-    if (engine::GameObject* area = b ? b->gameObject().parent() : nullptr) area->setActive(shown);
+    engine::GameObject* area = b ? b->gameObject().parent() : nullptr;
+    // A play button placed straight on the screen has no area of its own: hiding its parent would hide
+    // (or, from Hide, show again) the whole home screen.
+    if (area && area != &gameObject()) area->setActive(shown);
 }
 
 void MenuHome::onStart() {
