@@ -91,10 +91,18 @@ void Animator::writePose() {
         GameObject* o = bindings_[i].target.get();
         if (!o) continue;
         Transform& t = o->transform();
+        // A channel the current clips hold still writes the value its part already has: leave
+        // the part alone, so it (and everything below it) does not count as moved.
         switch (bindings_[i].property) {
-        case AnimProperty::LocalPosition: t.setLocalPosition(pose_[i].vector); break;
-        case AnimProperty::LocalEulerAngles: t.setLocalRotation(pose_[i].rotation); break;
-        case AnimProperty::LocalScale: t.setLocalScale(pose_[i].vector); break;
+        case AnimProperty::LocalPosition:
+            if (t.localPosition() != pose_[i].vector) t.setLocalPosition(pose_[i].vector);
+            break;
+        case AnimProperty::LocalEulerAngles:
+            if (t.localRotation() != glm::normalize(pose_[i].rotation)) t.setLocalRotation(pose_[i].rotation);
+            break;
+        case AnimProperty::LocalScale:
+            if (t.localScale() != pose_[i].vector) t.setLocalScale(pose_[i].vector);
+            break;
         }
     }
 }

@@ -88,6 +88,12 @@ private:
         std::uint64_t destinationRef = 0;
         bool written = false; // lastWritten is the object's position as navigation left it
         Vec3 lastWritten{0.0f};
+        // The crowd position navigation's last write-back came from, and the object's pose version
+        // right after it: while both still hold, writing the same position again changes nothing
+        // (and would only mark the unit's whole tree as moved).
+        bool writeBackKnown = false;
+        Vec3 writtenFrom{0.0f};
+        std::uint32_t writtenVersion = 0;
         bool triedAttach = false; // attach is retried only after a move or a new mesh
         Vec3 lastAttachTry{0.0f};
         std::uint64_t attachGeneration = 0;

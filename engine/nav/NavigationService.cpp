@@ -378,10 +378,16 @@ struct NavigationService::Impl {
             if (st.crowdIndex < 0) continue;
             const dtCrowdAgent* ag = crowd->getAgent(st.crowdIndex);
             Transform& t = a->transform();
-            t.setPosition(vec(ag->npos));
+            const Vec3 at = vec(ag->npos);
+            // An agent standing still (idle, held) is not written again: the same position through
+            // the same parent gives the same local position.
+            if (!st.writeBackKnown || at != st.writtenFrom || t.poseVersion() != st.writtenVersion) t.setPosition(at);
             turnToward(*a, vec(ag->vel), dt);
             st.written = true;
             st.lastWritten = t.position();
+            st.writeBackKnown = true;
+            st.writtenFrom = at;
+            st.writtenVersion = t.poseVersion();
         }
     }
 

@@ -45,6 +45,22 @@ TEST_P(AttackAtSpeed, ATriggerEntersItsStateAndTheClipsEventsFireAtTheirClipTime
 
 INSTANTIATE_TEST_SUITE_P(Animator, AttackAtSpeed, ::testing::Values(1.0f, 1.5f));
 
+TEST(Animator, PartsTheCurrentClipsHoldStillAreNotMoved) {
+    // Idle moves the body only; the legs the walk swings keep their pose, and stay unmoved (a part
+    // written every frame would count as moved, and with it everything below it).
+    AnimWorld w;
+    AnimWorld::Rig rig = w.makeRig();
+    w.run(0.5);
+    Transform& leg = rig.child("LegL").transform();
+    Transform& body = rig.child("Body").transform();
+    (void)leg.position();
+    (void)body.position();
+    const std::uint32_t legVersion = leg.poseVersion(), bodyVersion = body.poseVersion();
+    w.run(0.25);
+    EXPECT_EQ(leg.poseVersion(), legVersion);
+    EXPECT_NE(body.poseVersion(), bodyVersion) << "the idle bob still moves the body";
+}
+
 TEST(Animator, ATriggerIsConsumedOnceByTheTransitionThatTakesIt) {
     AnimWorld w;
     auto rig = w.makeRig();

@@ -17,6 +17,31 @@ TEST(NavMeshAgent, DefaultsMatchTheEngineConventions) {
     EXPECT_TRUE(agent.updateRotation);
 }
 
+TEST(NavMeshAgent, AnAgentStandingStillLeavesItsObjectUnmoved) {
+    // An idle unit is not written back every frame: that would count its whole tree as moved.
+    NavTestWorld t;
+    ASSERT_TRUE(t.build());
+    NavMeshAgent& agent = t.spawnAgent({2, 0, 1});
+    GameObject& part = t.world.createObject("Arm", &agent.gameObject());
+    t.step(5);
+    Transform& arm = part.transform();
+    const Vec3 at = arm.position();
+    const std::uint32_t version = arm.poseVersion();
+    t.step(30);
+    EXPECT_EQ(arm.poseVersion(), version);
+    EXPECT_EQ(arm.position(), at);
+
+    // It walks when told to, and stands still (unmoved) again once there.
+    ASSERT_TRUE(agent.setDestination({-2, 0, 1}));
+    ASSERT_TRUE(t.runUntil(5.0f, [&] { return arrived(agent, {-2, 0, 1}) && agent.velocity() == Vec3(0.0f); }));
+    EXPECT_NE(arm.position(), at);
+    t.step(10);
+    (void)arm.position();
+    const std::uint32_t arrivedVersion = arm.poseVersion();
+    t.step(30);
+    EXPECT_EQ(arm.poseVersion(), arrivedVersion);
+}
+
 TEST(NavMeshAgent, WalksAroundABoxToItsDestinationWithoutEnteringIt) {
     NavTestWorld t;
     t.addWall({0, 0, 0}, {8, 2, 1}); // spans x in [-4, 4], z in [-0.5, 0.5]
