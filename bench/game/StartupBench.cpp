@@ -8,7 +8,8 @@
 // warmed), content (the engine and game modules, the framework, the main scene's templates,
 // images and fonts), and the first frame (the game's first step, which builds the home map)
 // with its navmesh and its render submission; GPU is the wait for the first frame's pixels. The
-// peak resident memory of the run is given too. Run a Release build; quote medians.
+// peak resident memory of the run is given too, and how much of it opening the GL context and
+// making the renderer took (the driver's libraries, its threads and buffers). Run a Release build; quote medians.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,12 +45,24 @@ using Clock = std::chrono::steady_clock;
 constexpr std::array<const char*, 8> kColumns = {"window",  "renderer", "content", "first frame",
                                                  "navmesh", "submit",   "GPU",     "to first frame"};
 
+/// Resident memory now (KiB).
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 double since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 /// One start-up in this process: prints the splits (ms) and the peak memory (KiB) on one line.
 int child(bool offscreen, Clock::time_point mainStarted) {
     std::array<double, kColumns.size()> ms{};
     std::unique_ptr<engine::GlWindow> window;
+    const long residentBefore = residentKiB();
+    long driverKiB = 0; // what opening the GL context and making the renderer added
     Clock::time_point t = Clock::now();
     if (offscreen) {
         engine::GlWindowDef def;
@@ -72,6 +85,7 @@ int child(bool offscreen, Clock::time_point mainStarted) {
             t = Clock::now();
             render = &engine::installRender(world, &content);
             ms[1] = since(t);
+            driverKiB = residentKiB() - residentBefore;
         }
         t = Clock::now();
         Kelvora::GameWorldOptions options;
@@ -101,12 +115,13 @@ int child(bool offscreen, Clock::time_point mainStarted) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     for (double v : ms) std::printf("%.3f ", v);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld %ld\n", usage.ru_maxrss, driverKiB);
     return 0;
 }
 
 /// Runs `self --child mode` and reads its line.
-bool runChild(const char* self, const char* mode, std::array<double, kColumns.size()>& ms, long& peakKiB) {
+bool runChild(const char* self, const char* mode, std::array<double, kColumns.size()>& ms, long& peakKiB,
+              long& driverKiB) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
@@ -133,7 +148,9 @@ bool runChild(const char* self, const char* mode, std::array<double, kColumns.si
     const std::size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
     const char* p = text.c_str() + (start == std::string::npos ? 0 : start + 1);
     for (double& v : ms) v = std::strtod(p, const_cast<char**>(&p));
-    peakKiB = std::strtol(p, nullptr, 10);
+    char* rest = nullptr;
+    peakKiB = std::strtol(p, &rest, 10);
+    driverKiB = std::strtol(rest, nullptr, 10);
     return true;
 }
 
@@ -153,28 +170,29 @@ int main(int argc, char** argv) {
 
     std::printf("| mode |");
     for (const char* c : kColumns) std::printf(" %s |", c);
-    std::printf(" peak memory |\n|---|");
-    for (std::size_t i = 0; i <= kColumns.size(); ++i) std::printf("---|");
+    std::printf(" peak memory | of it, the GL context and renderer |\n|---|");
+    for (std::size_t i = 0; i <= kColumns.size() + 1; ++i) std::printf("---|");
     std::printf("\n");
     for (const char* mode : {"headless", "offscreen"}) {
         std::vector<std::vector<double>> columns(kColumns.size());
-        std::vector<double> peaks;
+        std::vector<double> peaks, drivers;
         for (int r = 0; r < runs; ++r) {
             std::array<double, kColumns.size()> ms{};
-            long peak = 0;
-            if (!runChild("/proc/self/exe", mode, ms, peak)) {
+            long peak = 0, driver = 0;
+            if (!runChild("/proc/self/exe", mode, ms, peak, driver)) {
                 std::fprintf(stderr, "bench_startup: a %s run failed\n", mode);
                 return 1;
             }
             for (std::size_t i = 0; i < ms.size(); ++i) columns[i].push_back(ms[i]);
             peaks.push_back(double(peak) / 1024.0);
+            drivers.push_back(double(driver) / 1024.0);
         }
         std::printf("| %s (median of %d) |", mode, runs);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const auto [lo, hi] = std::minmax_element(columns[i].begin(), columns[i].end());
             std::printf(" %.1f ms (%.1f-%.1f) |", median(columns[i]), *lo, *hi);
         }
-        std::printf(" %.1f MiB |\n", median(peaks));
+        std::printf(" %.1f MiB | %.1f MiB |\n", median(peaks), median(drivers));
     }
     return 0;
 }
