@@ -99,7 +99,11 @@ void Display3DModelInUI::onUpdate() {
     // Drawing a 1024-pixel view costs GPU time: only while the browser is on screen.
     if (engine::Camera* camera = modelCamera()) {
         const bool wanted = !_portraits && image && image->gameObject().activeInHierarchy();
-        if (camera->enabled() != wanted) camera->setEnabled(wanted);
+        if (camera->enabled() != wanted) {
+            camera->setEnabled(wanted);
+            // Back on the home screen: a hero may have been freed meanwhile.
+            if (HeroDisplayModel* model = wanted ? modelAt(_currentIndex) : nullptr) model->RefreshLook();
+        }
     }
     if (!_portraits && renderTexture && renderTexture->targetFailed()) FallBackToPortraits();
     if (_currentIndex < 0 || _currentIndex >= int(heroes.size())) return;

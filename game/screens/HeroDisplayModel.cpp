@@ -57,7 +57,7 @@ void HeroDisplayModel::BuildFigure() {
     }
 }
 
-void HeroDisplayModel::onEnable() { SetDarkened(!IsUnlocked()); }
+void HeroDisplayModel::onEnable() { RefreshLook(); }
 
 void HeroDisplayModel::SetDarkened(bool dark) {
     _darkened = dark;

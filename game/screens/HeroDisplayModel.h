@@ -33,6 +33,8 @@ public:
     bool IsUnlocked() const;
     /// Darkened now.
     bool isDarkened() const { return _darkened; }
+    /// Darkens it exactly while the player does not own the hero (the save may have changed since).
+    void RefreshLook() { SetDarkened(!IsUnlocked()); }
 
 protected:
     void onCreate() override;

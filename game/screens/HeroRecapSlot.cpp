@@ -56,24 +56,24 @@ void setNumber(const engine::Handle<engine::ui::Text>& text, std::int64_t value)
 }
 } // namespace
 
-void HeroRecapSlot::SetupHeroSlot(const Hero& hero, float delay) {
+void HeroRecapSlot::SetupHeroSlot(const Hero& first, const Hero& last, float delay) {
     AnimationDisplay(delay);
-    if (auto* t = tHeroNickName.get()) t->setText(hero.nickName);
-    if (auto* i = iHeroIcon.get()) i->sprite = hero.iHero;
-    if (auto* i = iHeroIconBackground.get()) i->color = hero.secondaryColor;
-    setNumber(tLevelStart, hero.levelAtStart);
-    setNumber(tLevelEnd, hero.levelAtEnd);
-    setNumber(tHPStart, truncated(hero.GetHeroMaxHPAtLevel(hero.levelAtStart)));
-    setNumber(tHPEnd, truncated(hero.maxHP()));
+    if (auto* t = tHeroNickName.get()) t->setText(last.nickName);
+    if (auto* i = iHeroIcon.get()) i->sprite = last.iHero;
+    if (auto* i = iHeroIconBackground.get()) i->color = last.secondaryColor;
+    setNumber(tLevelStart, first.levelAtStart);
+    setNumber(tLevelEnd, last.levelAtEnd);
+    setNumber(tHPStart, truncated(first.GetHeroMaxHPAtLevel(first.levelAtStart)));
+    setNumber(tHPEnd, truncated(last.maxHP()));
     // Attack reads ten times the force per hit: the multiplication comes before the truncation.
-    setNumber(tAtkStart, truncated(hero.GetHeroForceAtLevel(hero.levelAtStart) * 10.0f));
-    setNumber(tAtkEnd, truncated(hero.currentForce() * 10.0f));
+    setNumber(tAtkStart, truncated(first.GetHeroForceAtLevel(first.levelAtStart) * 10.0f));
+    setNumber(tAtkEnd, truncated(last.currentForce() * 10.0f));
     const SkillRecapSlot* proto = skillRecapSlotTemplate.get();
     engine::GameObject* parent = skillRecapSlotParent.get();
     if (!proto || !parent) return;
-    for (int id = 0; id < int(hero.powers.size()); ++id)
+    for (int id = 0; id < int(last.powers.size()); ++id)
         if (auto* skill = world().instantiate(proto->gameObject(), parent).getComponent<SkillRecapSlot>())
-            skill->SetupSkillSlot(hero, id);
+            skill->SetupSkillSlot(first, last, id);
 }
 
 void HeroRecapSlot::AnimationDisplay(float delay) {

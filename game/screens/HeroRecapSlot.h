@@ -44,7 +44,9 @@ public:
     std::string sfxPop;
 
     /// Fills the row from `hero`'s start and end snapshots and pops it in `delay` seconds from now.
-    void SetupHeroSlot(const Hero& hero, float delay);
+    void SetupHeroSlot(const Hero& hero, float delay) { SetupHeroSlot(hero, hero, delay); }
+    /// The same for a hero sent more than once: the start from its first copy, the end from its last.
+    void SetupHeroSlot(const Hero& first, const Hero& last, float delay);
 
     static constexpr float kPopDuration = 0.5f;
 

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/player/Player.h"
 #include "game/screens/HeroRecapSlot.h"
 #include "game/units/Hero.h"
@@ -22,18 +24,32 @@ ENGINE_DEFINE_COMPONENT(HeroRecapUI, KVBehaviour, "HeroRecapUI") {
         });
 }
 
-bool HeroRecapUI::LevelledUp(const Hero& hero) {
+std::vector<HeroRecapUI::Entry> HeroRecapUI::DeployedHeroes() {
+    std::vector<Entry> out;
     const Player* p = player();
-    const bool onField = p && std::any_of(p->heroes.begin(), p->heroes.end(), [&](const auto& h) { return h.get() == &hero; });
-    return onField ? hero.level() > hero.levelAtStart : hero.hasLeveledUp();
+    if (!p) return out;
+    for (const auto& handle : p->deployedHeroes) {
+        const Hero* hero = handle.get();
+        if (!hero) continue;
+        auto same = std::find_if(out.begin(), out.end(), [&](const Entry& e) { return e.first->nickName == hero->nickName; });
+        if (same == out.end())
+            out.push_back({hero, hero});
+        else
+            same->last = hero;
+    }
+    return out;
+}
+
+bool HeroRecapUI::LevelledUp(const Entry& entry) {
+    const Player* p = player();
+    const Hero& last = *entry.last;
+    const bool onField = p && std::any_of(p->heroes.begin(), p->heroes.end(), [&](const auto& h) { return h.get() == &last; });
+    return (onField ? last.level() : last.levelAtEnd) > entry.first->levelAtStart;
 }
 
 bool HeroRecapUI::AnyDeployedHeroLevelledUp() {
-    const Player* p = player();
-    if (!p) return false;
-    for (const auto& h : p->deployedHeroes)
-        if (const Hero* hero = h.get(); hero && LevelledUp(*hero)) return true;
-    return false;
+    const auto entries = DeployedHeroes();
+    return std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return LevelledUp(e); });
 }
 
 void HeroRecapUI::Display() {
@@ -56,20 +72,35 @@ void HeroRecapUI::Display() {
 }
 
 void HeroRecapUI::CreateSlots() {
-    const Player* p = player();
     const HeroRecapSlot* proto = heroRecapSlotTemplate.get();
     engine::GameObject* parent = content.get();
-    if (!p || !proto || !parent) return;
+    if (!proto || !parent) return;
     float delay = 0.0f;
-    for (const auto& h : p->deployedHeroes) {
-        const Hero* hero = h.get();
-        if (!hero || !hero->hasLeveledUp()) continue;
+    for (const Entry& entry : DeployedHeroes()) {
+        // By now every copy has died and left its end snapshot (the last one 0.1 s after the previous).
+        if (entry.last->levelAtEnd <= entry.first->levelAtStart) continue;
         auto* row = world().instantiate(proto->gameObject(), parent).getComponent<HeroRecapSlot>();
         if (!row) continue;
-        row->SetupHeroSlot(*hero, delay);
+        row->SetupHeroSlot(*entry.first, *entry.last, delay);
         _slots.emplace_back(row);
         delay += kRowInterval;
     }
+    FitRows();
+}
+
+void HeroRecapUI::FitRows() {
+    engine::GameObject* parent = content.get();
+    const auto* area = parent ? parent->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (!area) return;
+    const auto* column = parent->getComponent<engine::ui::VerticalLayoutGroup>();
+    float needed = 0.0f;
+    for (const auto& slot : _slots)
+        if (const auto* rect = slot ? slot->gameObject().getComponent<engine::ui::RectTransform>() : nullptr)
+            needed += rect->sizeDelta.y;
+    if (column && _slots.size() > 1) needed += column->spacing * float(_slots.size() - 1);
+    const float room = area->sizeDelta.y;
+    const float scale = needed > room && needed > 0.0f ? room / needed : 1.0f;
+    parent->transform().setLocalScale(engine::Vec3(scale, scale, 1.0f));
 }
 
 void HeroRecapUI::ClearSlots() {

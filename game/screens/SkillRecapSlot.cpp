@@ -29,14 +29,17 @@ int levelIn(const std::vector<int>& snapshot, int id) {
 }
 } // namespace
 
-void SkillRecapSlot::SetupSkillSlot(const Hero& hero, int id) {
-    const Power* power = id >= 0 && id < int(hero.powers.size()) ? hero.powers[std::size_t(id)].get() : nullptr;
+void SkillRecapSlot::SetupSkillSlot(const Hero& first, const Hero& last, int id) {
+    const Power* power = id >= 0 && id < int(last.powers.size()) ? last.powers[std::size_t(id)].get() : nullptr;
     if (auto* icon = iPower.get()) icon->sprite = power ? power->sPower : nullptr;
-    if (auto* t = tPowerStart.get()) t->setInt(levelIn(hero.powersLevelAtStart, id));
-    const bool gained = hero.GetLevelUpCount(id) > 0;
+    const int start = levelIn(first.powersLevelAtStart, id), end = levelIn(last.powersLevelAtEnd, id);
+    if (auto* t = tPowerStart.get()) t->setInt(start);
+    // Hero::GetLevelUpCount across copies: nothing gained while either snapshot lacks the power.
+    const bool known = id >= 0 && id < int(first.powersLevelAtStart.size()) && id < int(last.powersLevelAtEnd.size());
+    const bool gained = known && end > start;
     if (auto* t = tPowerEnd.get()) {
         t->gameObject().setActive(gained);
-        if (gained) t->setInt(levelIn(hero.powersLevelAtEnd, id));
+        if (gained) t->setInt(end);
     }
     if (auto* arrow = iPowerArrow.get()) arrow->gameObject().setActive(gained);
 }

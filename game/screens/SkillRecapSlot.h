@@ -22,7 +22,9 @@ public:
     engine::Handle<engine::ui::Image> iPower;
 
     /// Shows power `id` of `hero` (an index of its powers).
-    void SetupSkillSlot(const Hero& hero, int id);
+    void SetupSkillSlot(const Hero& hero, int id) { SetupSkillSlot(hero, hero, id); }
+    /// The same for a hero sent more than once: the start level from its first copy, the end from its last.
+    void SetupSkillSlot(const Hero& first, const Hero& last, int id);
 };
 
 } // namespace Kelvora

@@ -23,6 +23,7 @@ ENGINE_DEFINE_COMPONENT(TutorialManager, KVBehaviour, "TutorialManager") {
     fields.field("tTutorial", &TutorialManager::tTutorial)
         .field("iFinger", &TutorialManager::iFinger)
         .field("iInfinite", &TutorialManager::iInfinite)
+        .field("lesson", &TutorialManager::lesson)
         .field("infiniteShapeWidth", &TutorialManager::infiniteShapeWidth)
         .field("infiniteShapeHeight", &TutorialManager::infiniteShapeHeight)
         .field("infiniteShapeDuration", &TutorialManager::infiniteShapeDuration)
@@ -197,8 +198,10 @@ bool TutorialManager::PlaceTapHint() {
 }
 
 void TutorialManager::onUpdate() {
-    if (!_tapHintShown) return;
     const Game* g = game();
+    const bool playing = g && g->state() == Game::States::Playing;
+    if (engine::GameObject* root = lesson.get(); root && root->activeSelf() != playing) root->setActive(playing);
+    if (!_tapHintShown) return;
     const Player* p = player();
     // Done once a hero is on the field, or when play ends without one.
     if (!g || g->state() != Game::States::Playing || !p || !p->deployedHeroes.empty() || !PlaceTapHint()) HideTapHint();

@@ -21,6 +21,10 @@ namespace Kelvora {
 /// time, until the player's first drag (the player controller calls StopTutorial). That drag brings
 /// the second hint, "TAP A HERO" with a pointer at the first deployment button, until a hero is on the
 /// field or play ends.
+///
+/// A lesson the player never answered with a drag stays up across a win or a loss, waiting for the
+/// next attempt's drag (it never starts twice in a run); it is drawn only while playing (`lesson`), so
+/// it never covers the result and home screens.
 class TutorialManager : public KVBehaviour {
     ENGINE_COMPONENT(TutorialManager)
 public:
@@ -31,6 +35,8 @@ public:
     engine::Handle<engine::ui::Text> tTutorial;
     engine::Handle<engine::ui::Image> iFinger;
     engine::Handle<engine::ui::Image> iInfinite;
+    /// Parent of the lesson's widgets: shown while the game is playing, hidden otherwise.
+    engine::Handle<engine::GameObject> lesson;
     float infiniteShapeWidth = 100.0f;  ///< half the figure's width, canvas units
     float infiniteShapeHeight = 50.0f;  ///< half its height
     float infiniteShapeDuration = 2.0f; ///< seconds for one figure

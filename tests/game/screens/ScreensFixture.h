@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdFaults.h"
+#include "engine/ads/MediationSdk.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -43,17 +46,34 @@ protected:
 
     /// Boots the main scene in a `width` × `height` screen; `owned` heroes are unlocked in the save.
     void boot(int width = 540, int height = 1170, const std::vector<std::string>& owned = {}) {
+        bootWith({width, height, "", {}});
+        for (const std::string& nick : owned) Kelvora::KVBehaviour::dataManager()->UnlockHero(nick);
+    }
+    /// How a test starts the game: the screen, the advert SDK's faults (as --ads takes them) and what
+    /// the save holds before the scene loads (stored names, e.g. "LEVEL1").
+    struct BootSetup {
+        int width = 540, height = 1170;
+        std::string adFaults;
+        std::function<void(engine::PreferenceStore&)> save;
+    };
+    void bootWith(const BootSetup& setup) {
         Kelvora::KVBehaviour::ResetSlots();
         world = std::make_unique<engine::World>(engine::WorldDef{1});
-        world->services().emplace<engine::Screen>().resize(width, height);
+        world->services().emplace<engine::Screen>().resize(setup.width, setup.height);
         content = &world->services().emplace<engine::ContentLibrary>(*world, KELVORA_ASSET_DIR);
-        world->services().emplace<engine::PreferenceStore>(":memory:", world->log());
+        auto& prefs = world->services().emplace<engine::PreferenceStore>(":memory:", world->log());
         world->log().setMinimumLevel(engine::LogLevel::Error);
         Kelvora::installGameWorld(*world, *content);
+        if (!setup.adFaults.empty()) {
+            std::string error;
+            const auto faults = engine::ads::AdFaults::parse(setup.adFaults, error);
+            ASSERT_TRUE(faults) << error;
+            world->services().get<engine::ads::MediationSdk>().overrideFaults(*faults);
+        }
+        if (setup.save) setup.save(prefs);
         Kelvora::Kitbase::bootKitbase(*world, *content);
         content->loadScene("Scenes/Main");
         frames(2);
-        for (const std::string& nick : owned) Kelvora::KVBehaviour::dataManager()->UnlockHero(nick);
     }
     /// Boots, presses Play and waits until the attempt runs.
     void play(int width = 540, int height = 1170, const std::vector<std::string>& owned = {}) {

@@ -19,6 +19,13 @@ FAR_AHEAD = (15.0, 16.5)
 AHEAD = (9.0, 15.5)   # metres in front of the start (the open lane the maps keep flat)
 MIN_SPACING = 1.7     # metres between two enemies
 
+# The very first fight waits for a new player: someone who looks at the screen for ten seconds before
+# touching it must still have time to send a hero. Its grunts stand at the far end of the lane and
+# stroll (speed 0.9 instead of their template's 2.6): about 16 s from waking to reaching the avatar.
+# Once a hero is down they turn to it; the following steps play at the usual pace.
+FIRST_FIGHT_AHEAD = (15.8, 16.8)
+FIRST_FIGHT_SPEED = 0.9
+
 
 def count_for(map_index, step, steps):
     """2 enemies on the first step of the first map, up to 7 on the last steps of the last maps."""
@@ -54,8 +61,9 @@ def wave(map_index, step, steps, half_width):
     spread = max(2.0, min(5.0, half_width - 2.0))
     placed = []
     nodes = []
+    first_fight = map_index == 0 and step == 0
     for i, template in enumerate(kinds):
-        ahead = FAR_AHEAD if template == "Enemies/Runner" else AHEAD
+        ahead = FIRST_FIGHT_AHEAD if first_fight else FAR_AHEAD if template == "Enemies/Runner" else AHEAD
         for _ in range(200):
             u = rng.uniform(*ahead)
             v = rng.uniform(-spread, spread)
@@ -63,6 +71,8 @@ def wave(map_index, step, steps, half_width):
                 break
         placed.append((u, v))
         name = template.split("/")[-1] + str(i)
-        nodes.append({"name": name, "template": template, "position": [round(v, 2), 0, round(u, 2)],
-                      "rotation": [0, 180, 0]})
+        enemy = {"name": name, "template": template, "position": [round(v, 2), 0, round(u, 2)], "rotation": [0, 180, 0]}
+        if first_fight:
+            enemy["overrides"] = {".": {"Enemy": {"speed": FIRST_FIGHT_SPEED}}}
+        nodes.append(enemy)
     return nodes
