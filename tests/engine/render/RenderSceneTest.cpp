@@ -190,6 +190,21 @@ TEST(SceneDetails, aRenderTextureCameraFeedsTheOverlayTopSideUp) {
     EXPECT_EQ(k.s.render->stats().cameras, 2);
 }
 
+TEST(SceneDetails, aRenderTextureTheGpuCannotMakeIsMarkedAndTheScreenStillDraws) {
+    KnownScene k(false);
+    GameObject& rig = k.s.world->createObject("RigCamera");
+    auto& rtCam = rig.addComponent<Camera>();
+    // Past every GPU's largest texture: the framebuffer cannot be completed.
+    rtCam.targetTexture = Texture::renderTarget(1 << 17, 16);
+    const std::shared_ptr<Texture> target = rtCam.targetTexture;
+    EXPECT_FALSE(target->targetFailed());
+    const Image img = k.s.frame();
+    EXPECT_TRUE(target->targetFailed()) << "whoever shows it can show something else";
+    EXPECT_EQ(k.s.render->stats().cameras, 1) << "the screen's camera drew";
+    EXPECT_LT(test::colorDistance(k.at(img, {-0.9f, 0.5f, 0}), Color(1, 0, 0)), 0.1f);
+    EXPECT_FALSE(Texture::renderTarget(64, 64)->targetFailed());
+}
+
 TEST(SceneDetails, imagesKeepTheirTopRowOnTop) {
     KnownScene k(false);
     Image img(2, 2);

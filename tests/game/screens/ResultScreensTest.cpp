@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../spine/GameFixture.h"
 #include "ScreensFixture.h"
 #include "engine/ads/AdView.h"
 #include "engine/ui/Image.h"
@@ -227,6 +228,63 @@ TEST_F(ResultScreens, TheWinScreenCountsUpTheMoneyTheLevelEarned) {
     EXPECT_LT(halfWay, 150);
     frames(int(Kelvora::MenuWin::kCountDuration * 60) + 2);
     EXPECT_EQ(amount.text, "+150");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load rules of the recap's templates, on content written by the test.
+
+class RecapContent : public kelvora_test::GameFixture {
+protected:
+    /// Loads `json` as "UI/Row" (after a boot on an empty scene); the refusal's text, or "".
+    std::string refusalOf(const std::string& json) {
+        writeContent({{"Scenes/Empty", R"({"children": []})"}, {"UI/Skill", skill()}, {"UI/Row", json}});
+        boot("Scenes/Empty");
+        std::string error;
+        try {
+            content_->loadTemplate("UI/Row");
+        } catch (const engine::ContentError& e) {
+            error = e.what();
+        }
+        TearDown();
+        return error;
+    }
+    static std::string skill() {
+        return R"({"components": [{"type": "SkillRecapSlot", "tPowerStart": "./S", "tPowerEnd": "./E", "iPowerArrow": "./A", "iPower": "./I"}],
+                   "children": [{"name": "S", "components": [{"type": "Text"}]}, {"name": "E", "components": [{"type": "Text"}]},
+                                {"name": "A", "components": [{"type": "Image"}]}, {"name": "I", "components": [{"type": "Image"}]}]})";
+    }
+    /// A hero row with every field but `without`.
+    static std::string row(const std::string& without) {
+        const std::vector<std::pair<std::string, std::string>> fields = {
+            {"tHeroNickName", "Text"}, {"iHeroIcon", "Image"}, {"iHeroIconBackground", "Image"}, {"tLevelStart", "Text"},
+            {"tLevelEnd", "Text"},     {"tHPStart", "Text"},   {"tHPEnd", "Text"},              {"tAtkStart", "Text"},
+            {"tAtkEnd", "Text"}};
+        std::string refs, children;
+        for (const auto& [name, type] : fields) {
+            children += std::string(children.empty() ? "" : ", ") + R"({"name": ")" + name + R"(", "components": [{"type": ")" +
+                        type + R"("}]})";
+            if (name != without) refs += R"(, ")" + name + R"(": "./)" + name + R"(")";
+        }
+        if (without != "skillRecapSlotTemplate") refs += R"(, "skillRecapSlotTemplate": "UI/Skill")";
+        if (without != "skillRecapSlotParent") refs += R"(, "skillRecapSlotParent": "./Powers")";
+        return R"({"components": [{"type": "HeroRecapSlot")" + refs + R"(}], "children": [)" + children +
+               R"(, {"name": "Powers"}]})";
+    }
+};
+
+TEST_F(RecapContent, ARowTemplateWithoutAFieldItWritesIsRefusedWithTheFileAndWhere) {
+    EXPECT_EQ(refusalOf(row("")), "") << "a whole row loads";
+    for (const char* field : {"tHeroNickName", "iHeroIcon", "tHPEnd", "tAtkStart", "skillRecapSlotTemplate", "skillRecapSlotParent"}) {
+        SCOPED_TRACE(field);
+        const std::string error = refusalOf(row(field));
+        EXPECT_NE(error.find("UI/Row.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("HeroRecapSlot needs " + std::string(field)), std::string::npos) << error;
+    }
+    const std::string noIcon = refusalOf(R"({"components": [{"type": "SkillRecapSlot", "tPowerStart": "./S", "tPowerEnd": "./S",
+        "iPowerArrow": "./A"}], "children": [{"name": "S", "components": [{"type": "Text"}]}, {"name": "A", "components": [{"type": "Image"}]}]})");
+    EXPECT_NE(noIcon.find("SkillRecapSlot needs iPower"), std::string::npos) << noIcon;
+    const std::string noRowTemplate = refusalOf(R"({"components": [{"type": "HeroRecapUI", "content": "."}]})");
+    EXPECT_NE(noRowTemplate.find("HeroRecapUI needs heroRecapSlotTemplate"), std::string::npos) << noRowTemplate;
 }
 
 } // namespace
