@@ -782,9 +782,10 @@ void PhysicsScene::step(float seconds) {
         // maxSubSteps 0: exactly one step of `seconds`, no interpolation; forces and impulses of
         // this step are cleared afterwards.
         dynamics_->stepSimulation(seconds, 0);
-        // Bullet bounds objects before it integrates them; bound the moved ones again so queries
-        // between steps see them where they now are.
-        dynamics_->updateAabbs();
+        // Bullet bounds objects before it integrates them; bound the ones it moved again so queries
+        // between steps see them where they now are (kinematic bodies do not move in a step).
+        for (auto& b : bodies_)
+            if (b->inWorld && !b->kinematic && b->body->isActive()) dynamics_->updateSingleAabb(b->body.get());
         writeBackDynamicBodies();
     }
     for (auto& b : bodies_) b->freshPose = false;
