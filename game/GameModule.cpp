@@ -35,10 +35,18 @@
 #include "game/screens/ConfirmDialog.h"
 #include "game/screens/DamageNumbers.h"
 #include "game/screens/DarkBossHPBar.h"
+#include "game/screens/Display3DModelInUI.h"
+#include "game/screens/HeroDisplayModel.h"
+#include "game/screens/HeroRecapSlot.h"
+#include "game/screens/HeroRecapUI.h"
 #include "game/screens/MenuGame.h"
+#include "game/screens/MenuHeroUpgrade.h"
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
 #include "game/screens/MenuWin.h"
+#include "game/screens/SkillRecapSlot.h"
+#include "game/screens/TrainingBadge.h"
+#include "game/screens/TutorialManager.h"
 #include "game/screens/UIHero.h"
 #include "game/screens/UIMoney.h"
 #include "game/units/AnimationEvent.h"
@@ -96,6 +104,14 @@ void installGameTypes(engine::World& world, engine::ContentLibrary& content) {
     r.add<MenuHome>();
     r.add<MenuWin>();
     r.add<MenuLose>();
+    r.add<MenuHeroUpgrade>();
+    r.add<HeroDisplayModel>();
+    r.add<Display3DModelInUI>();
+    r.add<HeroRecapUI>();
+    r.add<HeroRecapSlot>();
+    r.add<SkillRecapSlot>();
+    r.add<TutorialManager>();
+    r.add<TrainingBadge>();
     MapCount::RegisterAssetKind(content);
 }
 

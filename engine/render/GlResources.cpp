@@ -156,9 +156,11 @@ unsigned GlResources::renderTarget(Texture& texture) {
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        texture.markTargetFailed();
         throw std::runtime_error("render target " + std::to_string(w) + "x" + std::to_string(h) +
                                  " cannot be made on this GPU (framebuffer status " + std::to_string(status) + ")");
+    }
     const GLuint fbo = made->fbo;
     texture.gpu = std::move(made);
     return fbo;

@@ -16,6 +16,7 @@
 #include "game/player/Cam.h"
 #include "game/player/Character.h"
 #include "game/screens/MenuGame.h"
+#include "game/screens/TutorialManager.h"
 #include "game/units/Hero.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
@@ -67,6 +68,7 @@ void Player::OnPan(const engine::PanReport& report) {
     switch (report.state) {
     case engine::PanState::Began:
         _panDown = true;
+        if (TutorialManager* tutorial = TutorialManager::Instance.get(); tutorial && tutorial->isActive) tutorial->StopTutorial();
         break;
     case engine::PanState::Executing:
         if (_panDown && _isControllable) ApplyDrag(report.delta);

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdFaults.h"
-#include "engine/ads/MediationSdk.h"
-#include "engine/assets/ContentLibrary.h"
-#include "engine/core/Screen.h"
+#include "ShippedGame.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/GameModule.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Game.h"
 #include "game/screens/Display3DModelInUI.h"
@@ -22,27 +18,19 @@
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
 #include "game/screens/MenuWin.h"
-#include "kitbase/KitbaseModule.h"
 
 namespace {
 
 using Kelvora::Game;
 
 TEST(BotAtHome, TrainsFreeThenNowAndThenBrowsesOnceWatchesTheMoneyAdvertAndReadsTheRecap) {
-    Kelvora::KVBehaviour::ResetSlots();
-    engine::World world(engine::WorldDef{5});
-    world.services().emplace<engine::Screen>();
-    auto& content = world.services().emplace<engine::ContentLibrary>(world, KELVORA_ASSET_DIR);
-    auto& prefs = world.services().emplace<engine::PreferenceStore>(":memory:", world.log());
-    world.log().setMinimumLevel(engine::LogLevel::Error);
-    Kelvora::installGameWorld(world, content);
-    std::string error;
-    world.services().get<engine::ads::MediationSdk>().overrideFaults(*engine::ads::AdFaults::parse("latency=0,countdown=1", error));
-    // Past the levels without training, with money for paid ones.
-    prefs.setInt("LEVEL1", 4);
-    prefs.setInt("MONEY1", 5000);
-    Kelvora::Kitbase::bootKitbase(world, content);
-    content.loadScene("Scenes/Main");
+    // Past the levels without training, with money for paid ones; adverts that load at once and last 1 s.
+    e2e_test::ShippedGame shipped(5, "latency=0,countdown=1", [](engine::PreferenceStore& save) {
+        save.setInt("LEVEL1", 4);
+        save.setInt("MONEY1", 5000);
+    });
+    engine::World& world = shipped.world;
+    engine::PreferenceStore& prefs = *shipped.prefs;
     world.step(1.0 / 60.0);
     Game& game = *Kelvora::KVBehaviour::game();
 
@@ -93,8 +81,6 @@ TEST(BotAtHome, TrainsFreeThenNowAndThenBrowsesOnceWatchesTheMoneyAdvertAndReads
     bool someRows = false;
     for (std::size_t n : recapRows) someRows = someRows || n > 0;
     EXPECT_TRUE(someRows) << "heroes level up within six attempts";
-    world.quit();
-    Kelvora::KVBehaviour::ResetSlots();
 }
 
 } // namespace

@@ -5,22 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ContentLibrary.h"
-#include "engine/core/Screen.h"
+#include "ShippedGame.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/SyntheticPointer.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
-#include "game/GameModule.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "game/screens/MenuHome.h"
 #include "game/world/Map.h"
-#include "kitbase/KitbaseModule.h"
 
 namespace {
 
@@ -29,18 +25,9 @@ using Kelvora::Game;
 TEST(FirstLevel, APlayerWhoWatchesForTenSecondsBeforeTouchingCanStillWin) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Kelvora::KVBehaviour::ResetSlots();
-        engine::World world(engine::WorldDef{seed});
-        world.services().emplace<engine::Screen>();
-        auto& content = world.services().emplace<engine::ContentLibrary>(world, KELVORA_ASSET_DIR);
-        world.services().emplace<engine::PreferenceStore>(":memory:", world.log());
-        world.log().setMinimumLevel(engine::LogLevel::Error);
-        Kelvora::installGameWorld(world, content);
-        Kelvora::Kitbase::bootKitbase(world, content);
-        content.loadScene("Scenes/Main");
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) world.step(1.0 / 60.0);
-        };
+        e2e_test::ShippedGame shipped(seed);
+        engine::World& world = shipped.world;
+        const auto frames = [&](int n) { shipped.frames(n); };
         frames(2);
         Game& game = *Kelvora::KVBehaviour::game();
         ASSERT_EQ(game.map()->gameObject().name(), "Map0");
@@ -61,9 +48,7 @@ TEST(FirstLevel, APlayerWhoWatchesForTenSecondsBeforeTouchingCanStillWin) {
         for (int f = 0; f < 20000 && !world.stopRequested(); ++f) world.step(1.0 / 60.0);
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.front().find(" won in "), std::string::npos) << lines.front();
-        world.quit();
     }
-    Kelvora::KVBehaviour::ResetSlots();
 }
 
 } // namespace
