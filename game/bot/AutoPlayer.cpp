@@ -1,5 +1,6 @@
 #include "game/bot/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,12 +23,16 @@
 #include "game/powers/Power.h"
 #include "game/screens/BHero.h"
 #include "game/screens/BPower.h"
+#include "game/screens/Display3DModelInUI.h"
+#include "game/screens/HeroRecapUI.h"
 #include "game/screens/MenuGame.h"
+#include "game/screens/MenuHeroUpgrade.h"
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
 #include "game/screens/MenuWin.h"
 #include "game/screens/UIHero.h"
 #include "game/units/Hero.h"
+#include "game/units/Hostage.h"
 #include "game/units/UnitCharacter.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
@@ -50,6 +55,12 @@ constexpr float kPowerReach = 9.0f;
 constexpr float kShortOfEnemy = 2.5f;
 /// One rewarded advert in this many is left early, at half its countdown.
 constexpr int kLeaveEveryNthRewarded = 3;
+/// Home visits: a paid training every this many (when it can pay), the money advert every this many.
+constexpr int kPaidTrainingEvery = 4;
+constexpr int kMoneyAdvertEvery = 3;
+/// Seconds the bot gives a result screen before reading its recap and pressing on: the panel's pop-in
+/// (0.5 s) builds the rows; the rest lets three of them pop in, 0.2 s apart, 0.5 s each, on screen.
+constexpr double kRecapReadSeconds = 1.7;
 
 engine::InputService* inputOf(engine::World& w) { return w.services().find<engine::InputService>(); }
 
@@ -60,8 +71,8 @@ bool usable(const engine::ui::Button* b) {
 
 std::string AutoPlayer::Attempt::line() const {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "autoplay: level %d map %s %s in %.1f game s, money %d", level, map.c_str(),
-                  won ? "won" : "lost", gameSeconds, money);
+    std::snprintf(buf, sizeof buf, "autoplay: level %d map %s %s in %.1f game s, money %d, recap rows=%d", level,
+                  map.c_str(), won ? "won" : "lost", gameSeconds, money, recapRows);
     return buf;
 }
 
@@ -82,7 +93,32 @@ std::string AutoPlayer::totalsLine() const {
     line += ", powers used:";
     for (std::size_t i = 0; i < kPowerClasses.size(); ++i)
         line += std::string(" ") + kPowerClasses[i] + "=" + std::to_string(_powersUsed[i]);
+    std::snprintf(buf, sizeof buf, ", hostages freed=%d recruited=%d rich=%d bosses beaten=%d", _rescues.freed,
+                  _rescues.recruited, _rescues.rich, _rescues.bossesBeaten);
+    line += buf;
     return line;
+}
+
+void AutoPlayer::ListenToRescues() {
+    _rescueListeners.push_back(Hostage::OnFreed.connect([this](const Hero& hero) {
+        ++_rescues.freed;
+        if (hero.isRich) ++_rescues.rich;
+    }));
+    _rescueListeners.push_back(Hostage::OnRecruited.connect([this](const Hero&) { ++_rescues.recruited; }));
+    _rescueListeners.push_back(UnitCharacter::OnDieDarkHero.connect([this](int) { ++_rescues.bossesBeaten; }));
+}
+
+void AutoPlayer::PlayDeal(MenuGame& menu) {
+    const DataManager* d = dataManager();
+    const int budget = std::min(kDealBudget, d ? d->GetMoney() : 0);
+    if (Tap(menu.bRecruitReward.get())) {
+        ++_recruitAdvertsAsked;
+        return;
+    }
+    // Refused, and the advert that would recruit the hero did not pay: decline.
+    if (_recruitAdvertsAsked > 1 && Tap(menu.bNoThanks.get())) return;
+    if (menu.proposeDollars() + MenuGame::kProposalStep <= budget && Tap(menu.bAdd.get())) return;
+    Tap(menu.bPropose.get());
 }
 
 void AutoPlayer::CountPower(const Hero& hero, const Power& power) {
@@ -98,6 +134,7 @@ void AutoPlayer::onStart() {
     _powerListener = Hero::OnPowerCreated.connect([this](Hero& h, Power& p) { CountPower(h, p); });
     if (auto* input = inputOf(world())) input->synthetic().pointerId = 7;
     ListenToAdverts();
+    ListenToRescues();
 }
 
 void AutoPlayer::ListenToAdverts() {
@@ -140,14 +177,22 @@ void AutoPlayer::onDestroy() {
     _stateListener.disconnect();
     _powerListener.disconnect();
     _adListeners.clear();
+    _rescueListeners.clear();
     KVBehaviour::onDestroy();
 }
 
 void AutoPlayer::OnStateChange(int state) {
     const auto s = Game::States(state);
     const DataManager* d = dataManager();
+    if (s == Game::States::Home) {
+        if (_endedPending) FinishAttempt(0); // left its result screen before the bot read it
+        ++_homeVisits;
+        _homeDecided = false;
+        return;
+    }
     if (s == Game::States::Playing) {
         _unlockAskedThisAttempt = false;
+        _recruitAdvertsAsked = 0;
         _attemptStart = world().clock().timePrecise();
         _attemptLevel = d ? d->GetLevel() : 0;
         const Game* g = game();
@@ -161,13 +206,59 @@ void AutoPlayer::OnStateChange(int state) {
     a.won = s == Game::States::Win;
     a.gameSeconds = world().clock().timePrecise() - _attemptStart;
     a.money = d ? d->GetMoney() : 0;
-    _results.push_back(a);
-    report(a.line());
+    // Reported from the result screen, once its recap has listed the heroes.
+    _ended = a;
+    _endedPending = true;
+    _endedAt = world().clock().unscaledTimePrecise();
+}
+
+void AutoPlayer::FinishAttempt(int recapRows) {
+    _endedPending = false;
+    _ended.recapRows = recapRows;
+    _results.push_back(_ended);
+    report(_ended.line());
     if (int(_results.size()) >= attempts) {
         report(totalsLine());
         _stopping = true;
         world().requestStop(0);
     }
+}
+
+void AutoPlayer::PlayResult() {
+    Game* g = game();
+    ResultScreen* screen = g->state() == Game::States::Win ? static_cast<ResultScreen*>(g->menuWin.get())
+                                                           : static_cast<ResultScreen*>(g->menuLose.get());
+    if (!screen) return;
+    if (_endedPending) {
+        if (world().clock().unscaledTimePrecise() - _endedAt < kRecapReadSeconds) return;
+        const HeroRecapUI* recap = screen->heroRecapUI.get();
+        FinishAttempt(recap && recap->gameObject().activeInHierarchy() ? int(recap->slots().size()) : 0);
+        if (_stopping) return;
+    }
+    if (auto* win = dynamic_cast<MenuWin*>(screen)) Tap(win->bNext.get());
+    if (auto* lose = dynamic_cast<MenuLose*>(screen)) Tap(lose->bRetry.get());
+}
+
+void AutoPlayer::PlayHome() {
+    MenuHome* home = game()->menuHome.get();
+    if (!home) return;
+    // The first visit: every hero of the browser once, back to the first.
+    if (MenuHeroUpgrade* browser = home->menuHeroUpgrade.get()) {
+        const Display3DModelInUI* view = browser->displayModel.get();
+        if (_browsesLeft < 0) _browsesLeft = view ? int(view->heroes.size()) : 0;
+        if (_browsesLeft > 0 && Tap(browser->bNext.get())) {
+            --_browsesLeft;
+            return;
+        }
+    }
+    if (!_homeDecided) {
+        _homeDecided = true;
+        if (_homeVisits % kMoneyAdvertEvery == 2 && Tap(home->bMoneyReward.get())) return;
+    }
+    const bool trainingOffered = home->trainingButton && home->trainingButton->activeInHierarchy();
+    const bool payTraining = _homeVisits % kPaidTrainingEvery == 0;
+    if (trainingOffered && (home->freeTrainingOffered() || payTraining) && Tap(home->bTrain.get())) return;
+    Tap(home->bPlay.get());
 }
 
 bool AutoPlayer::Tap(const engine::ui::Button* button) {
@@ -329,13 +420,11 @@ void AutoPlayer::PlayFrame() {
     if (!g) return;
     switch (g->state()) {
     case Game::States::Home:
-        if (MenuHome* home = g->menuHome.get()) Tap(home->bPlay.get());
+        PlayHome();
         return;
     case Game::States::Win:
-        if (MenuWin* win = g->menuWin.get()) Tap(win->bNext.get());
-        return;
     case Game::States::Lose:
-        if (MenuLose* lose = g->menuLose.get()) Tap(lose->bRetry.get());
+        PlayResult();
         return;
     case Game::States::Playing:
         break;
@@ -344,6 +433,10 @@ void AutoPlayer::PlayFrame() {
     }
     MenuGame* menu = g->menuGame.get();
     if (!menu) return;
+    if (engine::GameObject* deal = menu->MenuSuitcase.get(); deal && deal->activeInHierarchy()) {
+        PlayDeal(*menu);
+        return;
+    }
     if (Tap(menu->bRefillReward.get())) return;
     Player* p = player();
     if (!p || !p->isControllable()) return;

@@ -17,6 +17,7 @@ class Button;
 namespace Kelvora {
 
 class BPower;
+class MenuGame;
 class Hero;
 class Power;
 class UnitCharacter;
@@ -31,6 +32,17 @@ class UnitCharacter;
 /// seconds, money), then the totals, which end with how many adverts it met (interstitials and
 /// rewarded adverts shown, rewarded adverts that paid, adverts that failed to display) and how many
 /// powers of each class the player's heroes fired (entry and button powers, as the game reports them).
+///
+/// At home it takes the free training whenever it is offered, pays for a training now and then when it
+/// can, browses every hero once (its first visit) and watches the money advert now and then. On a result
+/// screen it waits until the recap's rows are in before it presses on, and its line for the attempt
+/// ends with how many rows it read ("recap rows=N").
+///
+/// Bosses are fought like any step. The hostage sequences play themselves; in a recruitment deal the
+/// bot puts money into the suitcase in steps of 100 up to what it can afford (at most kDealBudget),
+/// proposes it, and when refused recruits the hero for a rewarded advert, declining once such an
+/// advert has failed to pay. The totals end with "hostages freed=N recruited=N rich=N bosses beaten=N":
+/// hostages freed, heroes who joined from a hostage, rich hostages that paid, bosses killed.
 ///
 /// Adverts: it closes a full-screen advert with its close button once its countdown has run out, and
 /// leaves one rewarded advert in three early, at half its countdown (so that advert pays nothing);
@@ -49,6 +61,7 @@ public:
         bool won = false;
         double gameSeconds = 0;
         int money = 0;
+        int recapRows = 0; ///< heroes listed by the result screen's recap
         std::string line() const;
     };
 
@@ -74,6 +87,16 @@ public:
         int failed = 0;        ///< full-screen adverts that failed to display
     };
     const AdCounts& ads() const { return _ads; }
+    /// Hostages and bosses met since the bot started.
+    struct RescueCounts {
+        int freed = 0;       ///< hostages freed
+        int recruited = 0;   ///< heroes who joined from a hostage (free, bought or for an advert)
+        int rich = 0;        ///< rich hostages (they pay instead of joining)
+        int bossesBeaten = 0;
+    };
+    const RescueCounts& rescues() const { return _rescues; }
+    /// The most the bot puts into a deal's suitcase: what the dearest hero asks.
+    static constexpr int kDealBudget = 1200;
 
 protected:
     void onStart() override;
@@ -95,7 +118,16 @@ private:
     /// Drags so the aim moves toward `point`; true when the aim is already close enough.
     bool AimAt(const engine::Vec3& point);
     void OnStateChange(int state);
+    /// One decision at home: browse, train, watch the money advert or play.
+    void PlayHome();
+    /// On a result screen: once the recap has had time to list its rows, reports the attempt with them
+    /// and presses the screen's button (or stops the run after the last attempt).
+    void PlayResult();
+    void FinishAttempt(int recapRows);
     void ListenToAdverts();
+    void ListenToRescues();
+    /// One step of a recruitment deal on screen: add, propose, recruit or decline.
+    void PlayDeal(MenuGame& menu);
     /// Deals with a full-screen advert on screen; true while one is (the game underneath waits).
     bool HandleAdvert();
     /// Watches for progress; true once the attempt is declared stuck (and the run asked to stop).
@@ -104,10 +136,19 @@ private:
     double ProgressMark() const;
 
     std::vector<Attempt> _results;
+    Attempt _ended;          ///< the attempt whose result screen is up, not reported yet
+    bool _endedPending = false;
+    double _endedAt = 0;     ///< unscaled time its result screen came
+    int _homeVisits = 0;
+    int _browsesLeft = -1;   ///< next taps of the first visit's browse; -1 before it
+    bool _homeDecided = false;
     engine::Connection _stateListener, _powerListener;
     std::array<int, kPowerClasses.size()> _powersUsed{};
     std::map<std::string, int> _deployments; ///< by hero nickname, since the bot started
     std::vector<engine::Connection> _adListeners;
+    std::vector<engine::Connection> _rescueListeners;
+    RescueCounts _rescues;
+    int _recruitAdvertsAsked = 0;  ///< this deal's recruit adverts (a second one means the first did not pay)
     AdCounts _ads;
     bool _rewardEarned = false;      ///< the rewarded advert on screen has granted its reward
     bool _leaveThisAdvertEarly = false;

@@ -15,8 +15,6 @@ using engine::GameObject;
 ENGINE_DEFINE_COMPONENT(Character, KVBehaviour, "Character") {
     fields.field("model", &Character::model)
         .field("moneyPlaces", &Character::moneyPlaces)
-        // The name the avatar's template used before; read into the same field until it is regenerated.
-        .field("suitcase", &Character::moneyPlaces)
         .field("sfxJump", &Character::sfxJump)
         .field("sfxBundle", &Character::sfxBundle)
         .field("sfxGiveMoney", &Character::sfxGiveMoney);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -109,7 +110,11 @@ void DamageNumbers::Show(EntityDamageable& unit, float damage, bool powerHit) {
     copy.transform().setLocalScale(engine::Vec3(0.4f * scale));
     engine::tweenScale(*tweens, copy.transform(), scale, 0.12f).setEase(engine::Ease::OutBack);
     engine::ui::tweenAnchorPos(*tweens, *rect, *at + Vec2(0.0f, rise), lifetime).setEase(engine::Ease::OutQuad);
-    engine::ui::tweenFade(*tweens, *text, 0.0f, lifetime * 0.5f).setDelay(lifetime * 0.5f);
+    // The whole number fades, its outline too (a CanvasGroup on the template, else the fill alone).
+    if (auto* group = copy.getComponent<engine::ui::CanvasGroup>())
+        engine::ui::tweenFade(*tweens, *group, 0.0f, lifetime * 0.5f).setDelay(lifetime * 0.5f);
+    else
+        engine::ui::tweenFade(*tweens, *text, 0.0f, lifetime * 0.5f).setDelay(lifetime * 0.5f);
     world().destroy(copy, lifetime);
 }
 

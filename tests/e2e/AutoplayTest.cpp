@@ -101,7 +101,10 @@ TEST(Autoplay, WithEveryPowerOwnedTheBotFiresEveryClassAndTheTotalsLineCountsThe
         EXPECT_GT(run.powersUsed[i], 0) << Kelvora::AutoPlayer::kPowerClasses[i] << " never fired: " << totals;
         expected += std::string(" ") + Kelvora::AutoPlayer::kPowerClasses[i] + "=" + std::to_string(run.powersUsed[i]);
     }
-    EXPECT_EQ(totals.substr(at), expected) << "the line ends with the counts, in class order";
+    // Later fields follow the powers' counts; the counts themselves come in class order, whole.
+    EXPECT_EQ(totals.substr(at, expected.size()), expected) << "the counts, in class order";
+    const std::size_t after = at + expected.size();
+    EXPECT_TRUE(after == totals.size() || totals[after] == ',') << "the counts end the field: " << totals;
     EXPECT_GT(run.buttonPowers, 0) << "the bot pressed power buttons, besides the entry powers";
 }
 

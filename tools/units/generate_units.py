@@ -6,6 +6,7 @@
 From the compact descriptions in unitgen/ (rigs, palettes, clips, stats) it writes, under DIR
 (default: the repository's assets/):
   Heroes/<Nick>.json            the six heroes and the rich hostage
+  Bosses/<Name>.json            the bosses, dark versions of two heroes, with their powers and clips
   Roster/                       the hero registry and the deployment buttons, in roster order
   Enemies/<Type>.json           Grunt, Brute, Runner, Kamikaze, Machine, Floater
   Characters/Avatar.json        the player's commander
@@ -28,11 +29,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from unitgen import avatar, enemies, fx, heroes, portraits, powers  # noqa: E402
+from unitgen import avatar, bosses, enemies, fx, heroes, portraits, powers  # noqa: E402
 from unitgen.materials import Materials  # noqa: E402
 from unitgen.output import Output  # noqa: E402
 
-OWNED = ["Heroes", "Roster", "Enemies", "Characters", "Animations", "Fx", "Projectiles", "Powers", "Materials/Units",
+OWNED = ["Heroes", "Bosses", "Roster", "Enemies", "Characters", "Animations", "Fx", "Projectiles", "Powers", "Materials/Units",
          "UI/Portraits", "UI/Icons/Powers"]
 
 
@@ -49,6 +50,7 @@ def main():
     out = Output(args.assets)
     m = Materials()
     heroes.build_all(out, m)
+    bosses.build_all(out, m)
     enemies.build_all(out, m)
     avatar.build(out, m)
     fx.build_all(out, m)

@@ -1,24 +1,9 @@
 // The framework's screens over the shipped game, drawn for real: the settings panel in English and in
 // French, an interstitial, a rewarded advert and the home screen with the banner. Each is written as a
 // PNG (KELVORA_SCREENS_DIR) and checked for what must be seen in it.
-#include <gtest/gtest.h>
+#include "OffscreenGame.h"
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "engine/ads/MediationSdk.h"
-#include "engine/assets/ContentLibrary.h"
-#include "engine/core/ApplicationInfo.h"
-#include "engine/core/Screen.h"
-#include "engine/core/World.h"
-#include "engine/platform/WindowRunner.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameModule.h"
-#include "game/core/KVBehaviour.h"
-#include "kitbase/KitbaseModule.h"
 #include "kitbase/ads/AdsManager.h"
 #include "kitbase/core/KVManager.h"
 #include "kitbase/localisation/LocalisationManager.h"
@@ -26,65 +11,10 @@
 
 namespace {
 
-/// The shipped game in an invisible 540 × 1170 window, as the executable sets it up.
-class Screens : public ::testing::Test {
+/// The framework's screens over the shipped game.
+class Screens : public kelvora_test::OffscreenGame {
 protected:
-    void SetUp() override {
-        Kelvora::KVBehaviour::ResetSlots();
-        world_ = std::make_unique<engine::World>(engine::WorldDef{1});
-        world_->services().emplace<engine::Screen>();
-        world_->services().emplace<engine::ApplicationInfo>(engine::ApplicationInfo{"Kelvora", "0.1"});
-        content_ = &world_->services().emplace<engine::ContentLibrary>(*world_, KELVORA_ASSET_DIR);
-        world_->services().emplace<engine::PreferenceStore>(":memory:", world_->log());
-        world_->log().setMinimumLevel(engine::LogLevel::Error);
-        engine::WindowOptions options;
-        options.window.width = 540;
-        options.window.height = 1170;
-        options.window.offscreen = true;
-        options.window.vsync = false;
-        options.maxFps = 0;
-        window_ = std::make_unique<engine::WindowRunner>(*world_, options, content_);
-        Kelvora::GameWorldOptions game;
-        game.headless = true; // silent audio: the frames are what is looked at
-        Kelvora::installGameWorld(*world_, *content_, game);
-        engine::ads::AdFaults instant;
-        instant.latency = 0;
-        sdk().overrideFaults(instant);
-        Kelvora::Kitbase::bootKitbase(*world_, *content_);
-        content_->loadScene("Scenes/Main");
-        frames(10);
-        std::filesystem::create_directories(KELVORA_SCREENS_DIR);
-    }
-    void TearDown() override {
-        world_->quit();
-        window_.reset();
-        world_.reset();
-        Kelvora::KVBehaviour::ResetSlots();
-    }
-    void frames(int n) {
-        engine::RunLimits limits;
-        limits.fixedDelta = 1.0 / 60.0;
-        limits.maxFrames = std::uint64_t(n);
-        window_->run(limits);
-    }
-    /// The frame as drawn, also written to screens/<name>.png.
-    engine::Image shot(const std::string& name) {
-        engine::Image frame = window_->renderService().captureFrame();
-        frame.savePng(std::string(KELVORA_SCREENS_DIR) + "/" + name + ".png");
-        return frame;
-    }
     Kelvora::Kitbase::KVManager& root() { return *Kelvora::Kitbase::KVManager::instance; }
-    engine::ads::MediationSdk& sdk() { return world_->services().get<engine::ads::MediationSdk>(); }
-    static engine::Color at(const engine::Image& image, float fx, float fy) {
-        return image.pixel(int(fx * float(image.width)), int(fy * float(image.height)));
-    }
-    static float difference(engine::Color a, engine::Color b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    }
-
-    std::unique_ptr<engine::World> world_;
-    engine::ContentLibrary* content_ = nullptr;
-    std::unique_ptr<engine::WindowRunner> window_;
 };
 
 TEST_F(Screens, TheSettingsPanelInEachLanguage) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "game/units/Enemy.h"
+#include "game/units/Hostage.h"
 #include "game/units/UnitCharacter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -191,8 +193,10 @@ TEST_P(MapRules, HasAMapRootAndTwoToFiveStepsInRouteOrder) {
         GameObject* enemies = step.findChild("Enemies");
         ASSERT_NE(enemies, nullptr);
         EXPECT_GE(enemies->childCount(), 1u) << "a step without enemies can never be cleared";
-        for (std::size_t i = 0; i < enemies->childCount(); ++i)
-            EXPECT_NE(enemies->child(i).getComponent<Kelvora::Enemy>(), nullptr) << enemies->child(i).hierarchyPath();
+        for (std::size_t i = 0; i < enemies->childCount(); ++i) {
+            const auto* unit = enemies->child(i).getComponent<Kelvora::UnitCharacter>();
+            EXPECT_TRUE(unit && unit->isEnemy) << enemies->child(i).hierarchyPath() << " is no enemy (nor a boss)";
+        }
         EXPECT_NEAR(std::abs(glm::dot(enemies->transform().rotation(), start->transform().rotation())), 1.0f, 1e-4f)
             << "Enemies looks where the start looks";
     }
@@ -322,6 +326,34 @@ TEST_P(MapRules, LayersAndMaterialsFollowTheWorldConventions) {
     });
     EXPECT_GT(walls, 0) << "a map without buildings";
     EXPECT_LT(renderers, 2000) << "too many meshes for a phone";
+}
+
+TEST_P(MapRules, ItsHostageStandsOnGroundInViewOfTheAvatarLandingInFrontOfIt) {
+    const Kelvora::Hostage* hostage = map_->hostage();
+    if (!hostage) GTEST_SKIP() << "no hostage: the map wins after its last step";
+    auto& physics = w_.physics();
+    const Vec3 at = hostage->transform().position();
+    const Vec3 landing = hostage->camPos->transform().position();
+    for (const Vec3& p : {at, landing}) {
+        auto hit = physics.raycast(p + Vec3(0, 2, 0), Vec3(0, -1, 0), 4.0f, engine::layerMask(kGround, kStatic));
+        ASSERT_TRUE(hit.has_value()) << "no ground under " << p.x << ", " << p.z;
+        EXPECT_EQ(hit->gameObject->layer(), kGround) << hit->gameObject->hierarchyPath() << " stands there";
+        EXPECT_NEAR(hit->point.y, p.y, 0.05f);
+    }
+    const float apart = glm::length(Vec3(at.x - landing.x, 0.0f, at.z - landing.z));
+    EXPECT_GT(apart, 2.5f) << "the avatar lands on the captive";
+    EXPECT_LT(apart, 5.0f) << "the captive is too far off to read";
+    // The avatar lands facing the captive; its camera rig then sees the captive's chest, unhidden.
+    const Vec3 toward = glm::normalize(Vec3(at.x - landing.x, 0.0f, at.z - landing.z));
+    const engine::Quat yaw = engine::quatFromEuler({0.0f, engine::degrees(std::atan2(toward.x, toward.z)), 0.0f});
+    const Vec3 eye = landing + yaw * kRigOffset;
+    const Vec3 forward = yaw * engine::quatFromEuler({kRigPitch, 0, 0}) * engine::axis::forward;
+    const Vec3 chest = at + Vec3(0, 1.0f, 0);
+    const float offAxis = engine::degrees(std::acos(glm::dot(glm::normalize(chest - eye), forward)));
+    EXPECT_LT(offAxis, 20.0f) << "the captive is at the edge of the view";
+    auto blocked = physics.raycast(eye, glm::normalize(chest - eye), glm::length(chest - eye), kAimMask);
+    EXPECT_FALSE(blocked.has_value()) << "the captive is hidden behind " << blocked->gameObject->hierarchyPath();
+    ASSERT_NE(hostage->currentHero(), nullptr) << "the captive is placed on the map's first frame";
 }
 
 std::string mapName(const ::testing::TestParamInfo<int>& info) { return "Map" + std::to_string(info.param); }

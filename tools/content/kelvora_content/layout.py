@@ -26,6 +26,13 @@ LANE_AHEAD = 17.0          # ... up to this far ahead
 CAMERA_BEHIND = 7.5        # room behind a start for the camera rig (it sits 4.2 m back, 3.2 m up)
 CAMERA_HALF_WIDTH = 3.2
 ROUTE_HALF_WIDTH = 1.8     # the avatar's jump line between two starts
+# The hostage after the last step stands on the lane's axis past its enemies, facing back; the avatar
+# lands HOSTAGE_LANDING in front of it, facing it, so the camera behind and above the avatar frames
+# the captive in the middle of the screen while it is freed. A boss waits at the far end of its lane.
+HOSTAGE_AHEAD = 17.5
+HOSTAGE_LANDING = 3.5
+HOSTAGE_CLEAR = 2.2        # half-size of the spot kept free of cover round the captive and the landing
+BOSS_AHEAD = 15.0
 
 
 def fwd(yaw):
@@ -106,8 +113,12 @@ def jump_for(dist, rise, gap=False):
 
 
 class MapBuilder:
-    def __init__(self, index, theme, steps, width, seed, start_yaw=0.0, arena_ahead=24.0):
+    def __init__(self, index, theme, steps, width, seed, start_yaw=0.0, arena_ahead=24.0, ending=None):
+        """`ending`: how the map ends (maps.ENDINGS): its hostage (resource paths of the candidate
+        heroes, whether it bargains, optionally how far ahead and right of the start it stands) and
+        the boss of its last step; empty for a plain win."""
         self.index = index
+        self.ending = ending or {}
         self.name = "Map%d" % index
         self.theme = theme
         self.width = width
@@ -135,8 +146,18 @@ class MapBuilder:
         self.backdrop = []        # far hills and skyline (layer 2)
         self.extra_nodes = []     # anything a map adds by hand (water, lava, bridges' rails...)
         self._add_rule_keepouts()
+        if "hostage" in self.ending:
+            u, v = self.hostage_spot()
+            self.keepouts.append((Rect(self.frames[-1], u - HOSTAGE_LANDING - HOSTAGE_CLEAR, u + HOSTAGE_CLEAR,
+                                       v - HOSTAGE_CLEAR, v + HOSTAGE_CLEAR), set(), "hostage"))
 
     # ------------------------------------------------------------------ route geometry
+    def hostage_spot(self):
+        """(u, v) of the hostage in the last step's frame: on the lane's axis past the enemies unless
+        the map's set piece stands there."""
+        h = self.ending["hostage"]
+        return h.get("ahead", HOSTAGE_AHEAD), h.get("side", 0.0)
+
     def frame(self, k):
         return self.frames[k]
 
@@ -533,8 +554,24 @@ class MapBuilder:
                                         scale=(1.0, h, self.rng.uniform(0.8, 1.2))))
 
     # ------------------------------------------------------------------ output
+    def _hostage_json(self, k):
+        """The hostage of the last step, in the step's node (its origin at the start, unrotated)."""
+        h = self.ending["hostage"]
+        x, _, z, yaw = self.starts[k]
+        hx, hz = self.frames[k].world(*self.hostage_spot())
+        component = {"type": "Hostage", "hostageRich": "Heroes/Goldie", "possibleHeroes": list(h["candidates"]),
+                     "camPos": "./Step%d/Hostage/CamPos" % k, "sfxFreed": "LevelUp"}
+        if h.get("bargains"):
+            component["bargains"] = True
+        return node("Hostage", pos=(hx - x, 0.0, hz - z), rot=(0, (yaw + 180) % 360, 0), components=[component],
+                    children=[node("CamPos", pos=(0.0, 0.0, HOSTAGE_LANDING))])
+
+    def _boss_json(self):
+        return {"name": "Boss", "template": self.ending["boss"], "position": [0, 0, BOSS_AHEAD], "rotation": [0, 180, 0]}
+
     def _steps_json(self):
         out = []
+        last = len(self.starts) - 1
         for k, (x, y, z, yaw) in enumerate(self.starts):
             plan = self.step_specs[k]
             if plan.jump:
@@ -544,13 +581,18 @@ class MapBuilder:
             else:
                 force, time = jump_for(self.ahead_of(k - 1), plan.rise)
             name = "Step%d" % k
+            wave = enemies.wave(self.index, k, len(self.starts), self.width / 2)
+            if k == last and "boss" in self.ending:
+                wave.append(self._boss_json())
+            children = [node("Start", rot=(0, yaw % 360, 0)),
+                        # Enemies are authored in the start's view: +Z is where the avatar looks.
+                        node("Enemies", rot=(0, yaw % 360, 0), children=wave)]
+            if k == last and "hostage" in self.ending:
+                children.append(self._hostage_json(k))
             out.append(node(name, pos=(x, y, z),
                             components=[{"type": "Step", "startPos": "./%s/Start" % name, "jumpForce": force,
                                          "jumpTime": time}],
-                            children=[node("Start", rot=(0, yaw % 360, 0)),
-                                      # Enemies are authored in the start's view: +Z is where the avatar looks.
-                                      node("Enemies", rot=(0, yaw % 360, 0),
-                                           children=enemies.wave(self.index, k, len(self.starts), self.width / 2))]))
+                            children=children))
         return out
 
     def _block_json(self, b):

@@ -92,12 +92,47 @@ def finish(b, theme, patches=60, clutter=160, hills=14):
 
 
 # ---------------------------------------------------------------------------------------------
+# How the maps end
+
+# The heroes a new player does not own (the knight and the archer are the starters); the rich
+# hostage is among a free hostage's candidates too, and pays when it is drawn. A bargaining hostage
+# asks for money, so its candidates are the four who have a wish.
+LOCKED = ["Heroes/Brock", "Heroes/Vex", "Heroes/Tarn", "Heroes/Ozric"]
+
+
+def free(**spot):
+    """A hostage who joins for free; `spot` (ahead, side) moves it off a set piece at the lane's end."""
+    return {"hostage": dict(candidates=LOCKED + ["Heroes/Goldie"], **spot)}
+
+
+def bargain(**spot):
+    return {"hostage": dict(candidates=LOCKED, bargains=True, **spot)}
+
+
+# Map index -> its ending: a hostage after its last step on every map but the first (the lesson),
+# two of them bargaining once the player has earned some money, and a boss guarding the last step of
+# the mid-game map and of the last one (the random draws past the last map keep meeting them).
+ENDINGS = [
+    {},
+    free(side=-4.0),                                # beside the camp fire
+    free(),
+    free(ahead=16.0),                               # in front of the arch
+    dict(free(ahead=16.0), boss="Bosses/DarkBrock"),  # in front of the fort's towers
+    bargain(),
+    free(),
+    free(),
+    bargain(),
+    dict(free(side=-5.0), boss="Bosses/DarkOzric"),  # beside the giant cupcake
+]
+
+
+# ---------------------------------------------------------------------------------------------
 # The maps
 
 def map0():
     """Village square: a short cobbled street into a square with a fountain."""
     t = themes.VILLAGE
-    b = MapBuilder(0, t, [StepSpec(), StepSpec(22)], width=14.0, seed=1000)
+    b = MapBuilder(0, t, [StepSpec(), StepSpec(22)], width=14.0, seed=1000, ending=ENDINGS[0])
     b.base_ground(t["ground"])
     b.path_along_route(t["path"], width=5.0)
     cobbles(b, t["stones"], 90, 5.0)
@@ -119,7 +154,7 @@ def map0():
 def map1():
     """Forest clearing: a dirt track through pines into a camp round a fire."""
     t = themes.FOREST
-    b = MapBuilder(1, t, [StepSpec(), StepSpec(24, turn=25)], width=15.0, seed=1100)
+    b = MapBuilder(1, t, [StepSpec(), StepSpec(24, turn=25)], width=15.0, seed=1100, ending=ENDINGS[1])
     b.base_ground(t["ground"])
     b.path_along_route(t["path"], width=3.6)
     plaza(b, 1, 14.0, 12.0, "#5aa846", 18)
@@ -142,7 +177,7 @@ def map2():
     """Harbour: a quay along the water, docks, moored boats and a lighthouse ahead."""
     t = themes.HARBOUR
     steps = [StepSpec(), StepSpec(23), StepSpec(24, turn=-12)]
-    b = MapBuilder(2, t, steps, width=16.0, seed=1200)
+    b = MapBuilder(2, t, steps, width=16.0, seed=1200, ending=ENDINGS[2])
     f0 = b.frame(0)
     quay = b.width / 2 + 1.0
     b.slab("Ground", f0, -220, 220, -220, quay, t["ground"])
@@ -196,7 +231,7 @@ def map3():
     """Desert canyon: between red cliffs, past an adobe hamlet, up onto a mesa under an arch."""
     t = themes.DESERT
     steps = [StepSpec(), StepSpec(23, turn=15), StepSpec(26, turn=-20, rise=2.0)]
-    b = MapBuilder(3, t, steps, width=18.0, seed=1300)
+    b = MapBuilder(3, t, steps, width=18.0, seed=1300, ending=ENDINGS[3])
     b.base_ground(t["ground"])
     b.terrace("Mesa", 2, 2.0, M + "RockRed", half=b.width / 2 + 18.0)
     b.ramp("MesaRamp", 2, None, 0.0, 2.0, M + "RockRed", width=3.6)
@@ -219,7 +254,7 @@ def map4():
     """Snowy fort: along the walls, through the gate towers, up into the keep's yard."""
     t = themes.SNOW
     steps = [StepSpec(), StepSpec(22), StepSpec(23, turn=30), StepSpec(25, turn=-15, rise=1.5)]
-    b = MapBuilder(4, t, steps, width=18.0, seed=1400)
+    b = MapBuilder(4, t, steps, width=18.0, seed=1400, ending=ENDINGS[4])
     b.base_ground(t["ground"])
     b.terrace("Keep", 3, 1.5, M + "RockGrey", half=b.width / 2 + 12.0)
     b.ramp("KeepRamp", 3, None, 0.0, 1.5, M + "RockGrey", width=3.6)
@@ -255,7 +290,7 @@ def map5():
     """Temple ruin: a colonnade through the jungle, terrace after terrace, to the shrine."""
     t = themes.TEMPLE
     steps = [StepSpec(), StepSpec(23), StepSpec(25, rise=1.5), StepSpec(27, turn=20, rise=1.5)]
-    b = MapBuilder(5, t, steps, width=20.0, seed=1500)
+    b = MapBuilder(5, t, steps, width=20.0, seed=1500, ending=ENDINGS[5])
     b.base_ground(t["ground"])
     b.terrace("TerraceLow", 2, 1.5, M + "GroundStone", k_last=3, half=b.width / 2 + 10.0)
     b.terrace("TerraceHigh", 3, 3.0, M + "GroundStone", half=b.width / 2 + 6.0)
@@ -326,7 +361,7 @@ def map6():
     steps = [StepSpec(), StepSpec(26, side=3.0, jump=jump_for(26, 0, gap=True)),
              StepSpec(26, side=-4.0, rise=2.0, jump=jump_for(26, 2.0, gap=True)),
              StepSpec(26, side=2.0, rise=1.5, jump=jump_for(26, 1.5, gap=True))]
-    b = MapBuilder(6, t, steps, width=18.0, seed=1600)
+    b = MapBuilder(6, t, steps, width=18.0, seed=1600, ending=ENDINGS[6])
     street = -24.0
     half = b.width / 2 + 2.5
     for k in range(len(b.starts)):
@@ -404,7 +439,7 @@ def map7():
     """Military base: past barracks and hangars, round the tanks, to the radar hill."""
     t = themes.BASE
     steps = [StepSpec(), StepSpec(22), StepSpec(23, turn=25), StepSpec(22), StepSpec(24, turn=-30)]
-    b = MapBuilder(7, t, steps, width=22.0, seed=1700)
+    b = MapBuilder(7, t, steps, width=22.0, seed=1700, ending=ENDINGS[7])
     b.base_ground(t["ground"])
     b.path_along_route(t["path"], width=4.6)
     for k in range(len(b.starts)):
@@ -429,7 +464,7 @@ def map8():
     t = themes.VOLCANO
     steps = [StepSpec(), StepSpec(22), StepSpec(25, jump=jump_for(25, 0, gap=True)), StepSpec(27, turn=20, rise=2.0),
              StepSpec(24, turn=-15)]
-    b = MapBuilder(8, t, steps, width=22.0, seed=1800)
+    b = MapBuilder(8, t, steps, width=22.0, seed=1800, ending=ENDINGS[8])
     f2 = b.frame(2)
     river0, river1 = -9.5, -5.0
     b.slab("GroundNear", f2, -260, river0, -260, 260, t["ground"])
@@ -482,7 +517,7 @@ def map9():
     """Candy town: sugar streets, gingerbread houses, up onto the cake and round the cupcake."""
     t = themes.CANDY
     steps = [StepSpec(), StepSpec(22, turn=-20), StepSpec(24, turn=30), StepSpec(26, rise=1.5), StepSpec(23, turn=-25)]
-    b = MapBuilder(9, t, steps, width=24.0, seed=1900)
+    b = MapBuilder(9, t, steps, width=24.0, seed=1900, ending=ENDINGS[9])
     b.base_ground(t["ground"])
     b.terrace("Cake", 3, 1.5, M + "GroundCake", k_last=4, half=b.width / 2 + 12.0)
     b.ramp("CakeRamp", 3, None, 0.0, 1.5, M + "GroundCake", width=3.8)

@@ -75,6 +75,7 @@ def build(out, m):
     paths = write_clips(out, "Animations/Avatar", rest, clips)
     controller = out.json("Animations/Avatar/Controller", avatar_controller(paths))
     rig.model.comps.insert(0, {"type": "Animator", "controller": controller})
-    root.comps = [{"type": "Character", "model": "./Model", "suitcase": "./Model/Body/ArmL/Suitcase", "sfxJump": "Jump"}]
+    root.comps = [{"type": "Character", "model": "./Model", "moneyPlaces": "./Model/Body/ArmL/Suitcase", "sfxJump": "Jump",
+                   "sfxBundle": "Coin", "sfxGiveMoney": "Whoosh"}]
     out.json("Characters/Avatar", root.node())
     return rig

@@ -541,32 +541,10 @@ def standard_clips(rig, speed=3.5, animator_speed=1.0):
     }
 
 
-def build_hero(out, m, kind):
-    nick = kind["nick"]
-    rig, attacks = kind["build"](m)
-    d = rig.d
-    tw, th, td = d["torso"]
-    root = Part(nick, layer=LAYER_LIVING_UNITS)
-    root.add(rig.model)
-    arms_out = tw / 2 + d["arm_r"] * 2.0
-    root.add(bonds(m, torso_radius=arms_out + 0.04, leg_radius=d["leg_x"] + d["leg_r"] + 0.05,
-                   chest_y=d["hip"] + th * 0.72, belly_y=d["hip"] + th * 0.3, knee_y=d["hip"] * 0.55))
-    rest = RestPose(root)
-    clips = standard_clips(rig, kind["speed"], kind["anim"])
-    clips.update(attacks)
-    clips.update(powers.cast_clips(nick, P, weapon_rest(rig)))
-    if not attacks:
-        # The rich hostage never fights; its attack states borrow the cast so the controller is whole.
-        for k in range(3):
-            clips["Attack%d" % k] = (motions.cast(P).event(0.4, "DealDamages").event(0.8, "EndAttack"))
-    folder = "Animations/Heroes/" + nick
-    paths = write_clips(out, folder, rest, clips)
-    casts = [(trigger, state) for trigger, state, _ in powers.cast_states(nick)]
-    controller = out.json(folder + "/Controller", hero_controller(paths, casts))
-    hero = {
-        "type": "Hero",
-        "nickName": nick,
-        "iHero": "UI/Portraits/" + nick,
+def unit_stats(kind):
+    """The Hero fields a hero's or a boss's template takes from its stats (`kind`)."""
+    fields = {
+        "iHero": "UI/Portraits/" + kind["nick"],
         "secondaryColor": kind["colour"],
         "activationTime": 2.0,
         "maxHPbase": kind["hp"],
@@ -587,23 +565,66 @@ def build_hero(out, m, kind):
         "fxLevelUp": "Fx/LevelUp",
         "eyesPos": ["./Model/Body/Head/EyeL", "./Model/Body/Head/EyeR"],
         "hands": ["./Model/Body/ArmL/HandL", "./Model/Body/ArmR/HandR"],
-        "hostageObject": "./Bonds",
     }
-    hero.update(powers.hero_fields(nick))
-    hero.update(sounds.hero_fields(nick))
-    if kind.get("rich"):
-        hero["isRich"] = True
-    if "projectile" in kind:
-        hero["projectile"] = kind["projectile"]
-        hero["projectileSpeed"] = kind["projectile_speed"]
-    root.comps = [
-        hero,
+    return fields
+
+
+def projectile_fields(kind):
+    """A ranged unit's projectile (nothing for a melee one)."""
+    if "projectile" not in kind:
+        return {}
+    return {"projectile": kind["projectile"], "projectileSpeed": kind["projectile_speed"]}
+
+
+def unit_components(unit, kind, controller, torso_width):
+    """The components of a hero's or a boss's root: `unit` (its Hero or DarkHero) first."""
+    return [
+        unit,
         agent(kind["speed"]),
         {"type": "Animator", "controller": controller, "speed": kind["anim"]},
         living_capsule(),
         {"type": "AnimationEvent", "particles": kind["ground"]},
-        shadow(0.62 if tw < 0.8 else 0.75),
+        shadow(0.62 if torso_width < 0.8 else 0.75),
     ]
+
+
+def unit_clips(rig, kind, attacks, casts):
+    """Every clip of a hero or a boss: the shared ones, its attacks and its casts (state -> clip)."""
+    clips = standard_clips(rig, kind["speed"], kind["anim"])
+    clips.update(attacks)
+    clips.update(casts)
+    if not attacks:
+        # The rich hostage never fights; its attack states borrow the cast so the controller is whole.
+        for k in range(3):
+            clips["Attack%d" % k] = (motions.cast(P).event(0.4, "DealDamages").event(0.8, "EndAttack"))
+    return clips
+
+
+def build_hero(out, m, kind):
+    nick = kind["nick"]
+    rig, attacks = kind["build"](m)
+    d = rig.d
+    tw, th, td = d["torso"]
+    root = Part(nick, layer=LAYER_LIVING_UNITS)
+    root.add(rig.model)
+    arms_out = tw / 2 + d["arm_r"] * 2.0
+    root.add(bonds(m, torso_radius=arms_out + 0.04, leg_radius=d["leg_x"] + d["leg_r"] + 0.05,
+                   chest_y=d["hip"] + th * 0.72, belly_y=d["hip"] + th * 0.3, knee_y=d["hip"] * 0.55))
+    rest = RestPose(root)
+    clips = unit_clips(rig, kind, attacks, powers.cast_clips(nick, P, weapon_rest(rig)))
+    folder = "Animations/Heroes/" + nick
+    paths = write_clips(out, folder, rest, clips)
+    casts = [(trigger, state) for trigger, state, _ in powers.cast_states(nick)]
+    controller = out.json(folder + "/Controller", hero_controller(paths, casts))
+    hero = {"type": "Hero", "nickName": nick}
+    hero.update(unit_stats(kind))
+    hero["hostageObject"] = "./Bonds"
+    hero.update(powers.hero_fields(nick))
+    hero.update(sounds.hero_fields(nick))
+    if kind.get("rich"):
+        hero["isRich"] = True
+    hero.update(projectile_fields(kind))
+    root.comps = unit_components(hero, kind, controller, tw)
     out.json("Heroes/" + nick, root.node())
     return rig
 

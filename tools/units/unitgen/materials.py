@@ -90,6 +90,34 @@ EFFECTS = {
 }
 
 
+# The bosses wear dark versions of the heroes' swatches ("Dark" + name): each colour sunk toward a
+# night violet, so a boss reads as the hero's shadow at a glance, with eyes that glow red.
+DARK_TOWARD = (0x26, 0x0c, 0x40)
+DARK_SHARE = 0.66
+BOSS_EYES = {
+    "EyeDark": ("#ff2a3a", {"shader": "unlit", "emission": "#ff0018"}),
+    "EyeGlint": ("#fff0f0", {"shader": "unlit", "emission": "#ff6070"}),
+}
+
+
+def darkened(colour):
+    """`colour` (#rrggbb) sunk DARK_SHARE of the way toward DARK_TOWARD."""
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    mixed = [round(c + (t - c) * DARK_SHARE) for c, t in zip(rgb, DARK_TOWARD)]
+    return "#%02x%02x%02x" % tuple(mixed)
+
+
+def dark_swatch(name):
+    """(colour, extra keys) of "Dark" + `name`: glowing eyes, or the darkened swatch."""
+    if name in BOSS_EYES:
+        return BOSS_EYES[name]
+    colour, extra = SWATCHES[name]
+    extra = dict(extra)
+    if "emission" in extra:
+        extra["emission"] = darkened(extra["emission"])
+    return darkened(colour), extra
+
+
 class Materials:
     """Hands out resource paths of unit materials and remembers which were used."""
 
@@ -97,15 +125,23 @@ class Materials:
         self.used = set()
 
     def __call__(self, name):
-        if name not in SWATCHES and name not in EFFECTS:
+        if name not in SWATCHES and name not in EFFECTS and not self._is_dark(name):
             raise KeyError("no unit material named " + name)
         self.used.add(name)
         return FOLDER + name
 
+    @staticmethod
+    def _is_dark(name):
+        return name.startswith("Dark") and name[4:] in SWATCHES
+
+    def dark(self, name):
+        """The boss version of swatch `name` (effects stay as they are: they are glows already)."""
+        return self("Dark" + name) if name in SWATCHES else self(name)
+
     def write(self, out):
         for name in sorted(self.used):
-            if name in SWATCHES:
-                color, extra = SWATCHES[name]
+            if name in SWATCHES or self._is_dark(name):
+                color, extra = SWATCHES[name] if name in SWATCHES else dark_swatch(name[4:])
                 body = {"color": color, "rimStrength": 0.35}
                 body.update(extra)
             else:

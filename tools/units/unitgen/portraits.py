@@ -279,6 +279,20 @@ def portrait_goldie(cv):
     cv.fill(rrect(hx, hy - 52, 46, 7, 2), "AccentRed")
 
 
+def dark(paint):
+    """A boss's badge: its hero's, sunk into a violet night, with eyes that glow red."""
+    def painted(cv):
+        paint(cv)
+        cv.clip = None
+        cv.fill(circle(C, C, 127), (0.09, 0.03, 0.16), 0.58)
+        hx, hy, hr = HEAD
+        for side in (-1, 1):
+            cv.fill(ellipse(hx + side * 20, hy + 4, 15, 11), (1.0, 0.1, 0.2), 0.35)
+            cv.fill(ellipse(hx + side * 20, hy + 4, 8, 6), (1.0, 0.25, 0.3))
+            cv.fill(circle(hx + side * 20, hy + 3, 2.6), (1.0, 0.9, 0.9))
+    return painted
+
+
 PORTRAITS = {
     "Rowan": portrait_rowan,
     "Brock": portrait_brock,
@@ -287,6 +301,9 @@ PORTRAITS = {
     "Ozric": portrait_ozric,
     "Tarn": portrait_tarn,
     "Goldie": portrait_goldie,
+    # The bosses (bosses.py).
+    "DarkBrock": dark(portrait_brock),
+    "DarkOzric": dark(portrait_ozric),
 }
 
 

@@ -388,11 +388,11 @@ def build_all(out, m):
         put("portal" + tone, portal(out, m, tone))
     put("laserSpark", laser_spark(m))
     put("stunStars", stun_stars(out, m))
-    for tone in ("Gold", "Orange", "Pink"):
+    for tone in ("Gold", "Orange", "Pink", "Red"):  # Red: the bosses' rage
         put("furyAura" + tone, fury_aura(out, m, tone))
         put("furyEyes" + tone, eye_glow(m, "FuryEyes" + tone, tone, 0.5))
     put("laserEyes", eye_glow(m, "LaserEyes", "Red", 0.55))
-    for tone in ("Orange", "Yellow"):
+    for tone in ("Orange", "Yellow", "Red"):  # Red: the bosses' chain
         put("shackles" + tone, shackles(out, m, tone))
     for path, body in bodies.items():
         out.json(path, body)

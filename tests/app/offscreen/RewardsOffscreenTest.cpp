@@ -1,0 +1,161 @@
+// The end of a map drawn for real on the shipped game: a boss fight (its bar with the trailing part,
+// the aura of its first power, the hits' numbers), a hostage being freed, the rich hostage filling the
+// suitcase while the counter counts, and the recruitment deal before and after a refusal. Each frame is
+// written as a PNG (KELVORA_SCREENS_DIR) and checked for what must be seen in it.
+#include "OffscreenGame.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputService.h"
+#include "engine/input/SyntheticPointer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiService.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/screens/DarkBossHPBar.h"
+#include "game/screens/MenuGame.h"
+#include "game/units/DarkHero.h"
+#include "game/units/Hostage.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
+
+namespace {
+
+using Kelvora::Game;
+
+class RewardScreens : public kelvora_test::OffscreenGame {
+protected:
+    void SetUp() override {} // each test starts from a save of its own
+
+    void bootAt(int level, const std::vector<std::string>& owned, int money) {
+        boot([&](engine::PreferenceStore& save) {
+            save.setInt("LEVEL1", level);
+            save.setInt("MONEY1", money);
+            for (const std::string& nick : owned) save.setInt("HERO" + nick + "1", 1);
+        });
+        freedAt = -1;
+        _freed = Kelvora::Hostage::OnFreed.connect([this](const Kelvora::Hero&) { freedAt = world_->clock().timePrecise(); });
+        game().setState(Game::States::Playing);
+        frames(20);
+    }
+    Game& game() { return *Kelvora::KVBehaviour::game(); }
+    Kelvora::Map& map() { return *game().map(); }
+    Kelvora::Player& player() { return *Kelvora::KVBehaviour::player(); }
+    Kelvora::MenuGame& menu() { return *game().menuGame; }
+
+    bool runUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0; i < int(limit * 60.0) && !done(); ++i) frames(1);
+        return done();
+    }
+    /// Kills every enemy of the current step (not the boss) and waits for the next step to start, the
+    /// hostage to be freed or the deal to open.
+    void clearStep() {
+        const int from = map().stepCount;
+        const auto enemies = map().currentStep->enemies;
+        for (const auto& e : enemies)
+            if (auto* u = e.get(); u && !dynamic_cast<Kelvora::DarkHero*>(u)) u->TakeDamages(1e6f);
+        runUntil([&] {
+            return (map().stepCount != from && player().isControllable()) || freedAt >= 0 ||
+                   game().state() != Game::States::Playing;
+        }, 6.0);
+    }
+    void clearStepsBeforeTheLast() {
+        while (map().stepCount + 1 < int(map().steps.size())) clearStep();
+    }
+    /// Drops the hero of `nick` on the aimed ground, as its deployment button does.
+    void deploy(const std::string& nick) {
+        const auto* hero = content_->loadTemplate("Heroes/" + nick).getComponent<Kelvora::Hero>();
+        ASSERT_NE(hero, nullptr);
+        player().SpawnHero(*hero);
+        frames(6);
+    }
+    void tap(const engine::ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        world_->services().get<engine::ui::UiService>().updateLayout();
+        const auto* rect = button->gameObject().getComponent<engine::ui::RectTransform>();
+        world_->services().get<engine::InputService>().synthetic().tap(rect->screenCenter());
+        frames(8);
+    }
+    double freedAt = -1; ///< game time the map's hostage was freed (-1: not yet)
+    engine::Connection _freed;
+
+    /// Where `o` is drawn, in fractions of the screen.
+    engine::Vec2 centreOf(const engine::GameObject& o) {
+        world_->services().get<engine::ui::UiService>().updateLayout();
+        const engine::Vec2 c = o.getComponent<engine::ui::RectTransform>()->screenCenter();
+        return {c.x / 540.0f, c.y / 1170.0f};
+    }
+};
+
+TEST_F(RewardScreens, ABossFightShowsItsBarTheAuraOfItsFirstPowerAndTheHits) {
+    bootAt(5, {"Rowan", "Wren", "Brock"}, 300);
+    clearStepsBeforeTheLast();
+    auto bosses = map().gameObject().getComponentsInChildren<Kelvora::DarkHero>();
+    ASSERT_EQ(bosses.size(), 1u) << "the fifth level's map ends with a boss";
+    Kelvora::DarkHero& boss = *bosses.front();
+    for (const char* nick : {"Rowan", "Wren", "Brock"}) deploy(nick);
+    // Heroes walk in and strike; the boss is hurt below its first threshold and fires at its next attack.
+    boss.TakeDamages(boss.maxHP() * (1.0f - boss.activatePowerBelowHPRatio.front()) + 1.0f);
+    ASSERT_TRUE(runUntil([&] { return boss.currentIndex() >= 1; }, 12.0)) << "the boss fired its first power";
+    frames(30);
+    Kelvora::DarkBossHPBar& bar = *menu().darkBossHPBar;
+    ASSERT_TRUE(bar.gameObject().activeInHierarchy());
+    EXPECT_LT(bar.slider->value, bar.subSlider->maxValue);
+    EXPECT_TRUE(boss.auraVFX[0]->isPlaying());
+    const engine::Image frame = shot("boss-fight");
+    // The bar's red front part, left of its middle (the boss has lost about half).
+    const engine::Vec2 barAt = centreOf(bar.slider->gameObject());
+    EXPECT_LT(difference(at(frame, barAt.x - 0.12f, barAt.y), engine::Color::hex(0xE0243C)), 0.35f);
+}
+
+TEST_F(RewardScreens, AHostageIsFreedAndTheRichHostageFillsTheSuitcase) {
+    bootAt(2, {"Rowan", "Wren"}, 120);
+    while (game().state() == Game::States::Playing && freedAt < 0) clearStep();
+    ASSERT_GE(freedAt, 0.0) << "the map's last step handed over to its hostage";
+    frames(20); // the bonds shrink away
+    const Kelvora::Hostage& hostage = *map().hostage();
+    EXPECT_LT(engine::distance(player().Character()->transform().position(), hostage.camPos->transform().position()), 0.05f);
+    shot("hostage-freed");
+    EXPECT_LT(hostage.currentHero()->hostageObject->transform().localScale().x, 0.5f) << "its bonds shrink away";
+    EXPECT_EQ(game().state(), Game::States::Playing);
+
+    TearDown();
+    bootAt(3, {"Rowan", "Wren", "Brock", "Vex", "Tarn", "Ozric"}, 120);
+    while (game().state() == Game::States::Playing && freedAt < 0) clearStep();
+    ASSERT_GE(freedAt, 0.0);
+    ASSERT_TRUE(map().hostage()->currentHero()->isRich) << "every candidate owned: the rich hostage";
+    const int before = Kelvora::KVBehaviour::dataManager()->GetMoney();
+    seconds(freedAt + 1.0 + 5.05 - world_->clock().timePrecise()); // paid from 1 s after the bonds fall: 4.5 to 5 s
+    EXPECT_EQ(player().Character()->shownBundles(), 3);
+    EXPECT_EQ(Kelvora::KVBehaviour::dataManager()->GetMoney(), before + 300);
+    shot("rich-suitcase");
+}
+
+TEST_F(RewardScreens, TheDealPanelBeforeAndAfterARefusal) {
+    bootAt(6, {"Rowan", "Wren"}, 900);
+    // Once the hostage is freed no step is left to clear: the deal opens by itself after the rescue.
+    while (game().state() == Game::States::Playing && freedAt < 0 && !menu().MenuSuitcase->activeSelf()) clearStep();
+    ASSERT_TRUE(runUntil([&] { return menu().MenuSuitcase->activeSelf(); }, 8.0)) << "the bargaining hostage opens the deal";
+    for (int i = 0; i < 4; ++i) tap(menu().bAdd.get());
+    frames(30);
+    ASSERT_EQ(menu().proposeDollars(), 400);
+    const engine::Image deal = shot("deal");
+    const engine::Vec2 propose = centreOf(menu().bPropose->gameObject());
+    EXPECT_LT(difference(at(deal, propose.x - 0.2f, propose.y), engine::Color::hex(0xFFB020)), 0.3f) << "the propose button";
+    tap(menu().bPropose.get()); // every wish is above 400: refused
+    seconds(4.0);
+    ASSERT_TRUE(menu().bRecruitReward->gameObject().activeInHierarchy());
+    const engine::Image refused = shot("deal-refused");
+    const engine::Vec2 recruit = centreOf(menu().bRecruitReward->gameObject());
+    EXPECT_LT(difference(at(refused, recruit.x - 0.2f, recruit.y), engine::Color::hex(0x37C94B)), 0.35f)
+        << "the recruit-for-an-advert button";
+}
+
+} // namespace
