@@ -10,10 +10,13 @@
 
 #include "engine/input/InputService.h"
 #include "engine/input/SyntheticPointer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
@@ -21,6 +24,7 @@
 #include "game/player/Player.h"
 #include "game/screens/DarkBossHPBar.h"
 #include "game/screens/MenuGame.h"
+#include "game/screens/UIMoney.h"
 #include "game/units/DarkHero.h"
 #include "game/units/Hostage.h"
 #include "game/world/Map.h"
@@ -86,6 +90,20 @@ protected:
     double freedAt = -1; ///< game time the map's hostage was freed (-1: not yet)
     engine::Connection _freed;
 
+    /// Screen bounds of everything drawn under `root` (its images and texts shown now).
+    std::vector<engine::PixelRect> drawnUnder(const engine::GameObject& root) {
+        world_->services().get<engine::ui::UiService>().updateLayout();
+        std::vector<engine::PixelRect> rects;
+        for (const auto* rect : root.getComponentsInChildren<engine::ui::RectTransform>()) {
+            const engine::GameObject& o = rect->gameObject();
+            if (o.getComponent<engine::ui::Image>() || o.getComponent<engine::ui::Text>()) rects.push_back(rect->screenBounds());
+        }
+        return rects;
+    }
+    static bool overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+
     /// Where `o` is drawn, in fractions of the screen.
     engine::Vec2 centreOf(const engine::GameObject& o) {
         world_->services().get<engine::ui::UiService>().updateLayout();
@@ -109,10 +127,31 @@ TEST_F(RewardScreens, ABossFightShowsItsBarTheAuraOfItsFirstPowerAndTheHits) {
     ASSERT_TRUE(bar.gameObject().activeInHierarchy());
     EXPECT_LT(bar.slider->value, bar.subSlider->maxValue);
     EXPECT_TRUE(boss.auraVFX[0]->isPlaying());
+    // The bar covers nothing the player reads or taps: the three cards with their power buttons,
+    // the way home and the money counter.
+    const std::vector<engine::PixelRect> barRects = drawnUnder(bar.gameObject());
+    ASSERT_FALSE(barRects.empty());
+    std::vector<const engine::GameObject*> others{menu().heroesParent.get(), &menu().bBack->gameObject()};
+    for (const auto* money : menu().gameObject().getComponentsInChildren<Kelvora::UIMoney>()) others.push_back(&money->gameObject());
+    for (const engine::GameObject* other : others) {
+        int covered = 0;
+        for (const engine::PixelRect& theirs : drawnUnder(*other))
+            for (const engine::PixelRect& ours : barRects) covered += overlap(ours, theirs) ? 1 : 0;
+        EXPECT_EQ(covered, 0) << "the boss bar covers parts of " << other->hierarchyPath();
+    }
+    // A fresh hit: the front bar has followed it, the trailing part still shows what was lost.
+    ASSERT_GT(boss.currentHP(), boss.maxHP() * 0.2f);
+    boss.TakeDamages(boss.maxHP() * 0.15f);
+    frames(12);
+    const float front = bar.slider->value / bar.slider->maxValue, trail = bar.subSlider->value / bar.subSlider->maxValue;
+    ASSERT_GT(trail - front, 0.1f) << "the trailing bar waits before it catches up";
     const engine::Image frame = shot("boss-fight");
-    // The bar's red front part, left of its middle (the boss has lost about half).
-    const engine::Vec2 barAt = centreOf(bar.slider->gameObject());
-    EXPECT_LT(difference(at(frame, barAt.x - 0.12f, barAt.y), engine::Color::hex(0xE0243C)), 0.35f);
+    const engine::PixelRect barBox = bar.slider->gameObject().getComponent<engine::ui::RectTransform>()->screenBounds();
+    const auto onBar = [&](float fraction) {
+        return frame.pixel(int(barBox.x + fraction * barBox.width), int(barBox.y + barBox.height / 2));
+    };
+    EXPECT_LT(difference(onBar(front * 0.5f), engine::Color::hex(0xE0243C)), 0.35f) << "the front bar, red";
+    EXPECT_LT(difference(onBar((front + trail) / 2), engine::Color::hex(0xFFFFFF)), 0.35f) << "the trailing part, white";
 }
 
 TEST_F(RewardScreens, AHostageIsFreedAndTheRichHostageFillsTheSuitcase) {
@@ -135,7 +174,21 @@ TEST_F(RewardScreens, AHostageIsFreedAndTheRichHostageFillsTheSuitcase) {
     seconds(freedAt + 1.0 + 5.05 - world_->clock().timePrecise()); // paid from 1 s after the bonds fall: 4.5 to 5 s
     EXPECT_EQ(player().Character()->shownBundles(), 3);
     EXPECT_EQ(Kelvora::KVBehaviour::dataManager()->GetMoney(), before + 300);
-    shot("rich-suitcase");
+    frames(20); // the last bundle has popped in
+    const engine::Image rich = shot("rich-suitcase");
+    // The player sees the bundles land in the case: each one's gold is drawn where it stands, in
+    // front of everything else (the avatar's own head included) and above the banner.
+    const auto* camera = player().playerCamera->getComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const engine::GameObject& places = *player().Character()->moneyPlaces;
+    for (std::size_t i = 0; i < places.childCount(); ++i) {
+        const engine::GameObject& bundle = places.child(i);
+        const engine::Vec3 p = camera->worldToScreenPoint(bundle.transform().position() + engine::Vec3(0, 0.08f, 0));
+        ASSERT_GT(p.z, 0.0f);
+        EXPECT_LT(p.y, 1170.0f * 0.9f) << bundle.name() << " is under the banner or off the screen";
+        EXPECT_LT(difference(rich.pixel(int(p.x), int(p.y)), engine::Color::hex(0xFFD23A)), 0.45f)
+            << bundle.name() << " is hidden at " << p.x << "," << p.y;
+    }
 }
 
 TEST_F(RewardScreens, TheDealPanelBeforeAndAfterARefusal) {

@@ -63,13 +63,21 @@ def build(out, m):
     come_on.rot(p("Body/ArmR"), [(0, Z0), (0.2, (-100, 0, 20)), (0.45, (-140, 0, 5)), (0.7, (-100, 0, 20)), (0.95, (-140, 0, 5)),
                                  (1.2, (-100, 0, 20)), (1.6, Z0)])
     come_on.rot(p("Body"), [(0, Z0), (0.3, (-5, 8, 0)), (1.2, (-5, 8, 0)), (1.6, Z0)])
+    # The case is held up and out to the front left, upright and turned to show its long side (the
+    # case and its fittings turn back against the arm's raise), so the camera behind the avatar sees
+    # the bundles land in it beside the avatar's head; held in front, the head hid them.
+    raised, upright = (0, 45, -130), (0, 0, 130)
     hold = Clip(1.6, loop=True)
-    hold.rot(p("Body/ArmL"), [(0, (-80, 0, 12)), (0.8, (-76, 0, 12)), (1.6, (-80, 0, 12))])
-    hold.rot(p("Body/ArmR"), [(0, (-60, 0, -25)), (0.8, (-56, 0, -25)), (1.6, (-60, 0, -25))])
+    hold.rot(p("Body/ArmL"), [(0, raised), (0.8, (0, 45, -126)), (1.6, raised)])
+    for part in ("Body/ArmL/Suitcase", "Body/ArmL/SuitcaseTrim"):
+        hold.rot(p(part), [(0, upright), (0.8, (0, 0, 126)), (1.6, upright)])
+    hold.rot(p("Body/ArmR"), [(0, (-20, 0, 12)), (0.8, (-16, 0, 12)), (1.6, (-20, 0, 12))])
     hold.rot(p("Body"), [(0, (-4, 0, 0)), (0.8, (-3, 0, 0)), (1.6, (-4, 0, 0))])
     put_away = (Clip(0.8)
-                .rot(p("Body/ArmL"), [(0, (-80, 0, 12)), (0.5, (-10, 0, -5)), (0.8, Z0)])
-                .rot(p("Body/ArmR"), [(0, (-60, 0, -25)), (0.5, (0, 0, 5)), (0.8, Z0)]))
+                .rot(p("Body/ArmL"), [(0, raised), (0.5, (-10, 0, -5)), (0.8, Z0)])
+                .rot(p("Body/ArmR"), [(0, (-20, 0, 12)), (0.5, (0, 0, 5)), (0.8, Z0)]))
+    for part in ("Body/ArmL/Suitcase", "Body/ArmL/SuitcaseTrim"):
+        put_away.rot(p(part), [(0, upright), (0.5, (0, 0, 5)), (0.8, Z0)])
     clips = {"Idle": motions.idle(p, 2.8), "Point": point, "Cast": motions.cast(p), "ComeOn": come_on,
              "HoldCase": hold, "PutAway": put_away}
     paths = write_clips(out, "Animations/Avatar", rest, clips)

@@ -64,10 +64,11 @@ def aura(m, i):
     """Stage i's aura: embers rising round the boss, thicker and hotter at each stage; off until its
     power fires (the boss plays it then)."""
     main, light = AURAS[i]
-    rate = 24 + 14 * i
-    system = looping(m, rate, (0.5, 0.9), (0.8, 1.8 + 0.4 * i), (0.12, 0.22 + 0.04 * i), alpha(main, 0xe0),
-                     alpha(light, 0xc0), alpha(main, 0), shape="circle", radius=0.7, gravity=-0.25, grow=(1.0, 0.3),
-                     world_space=False, most=96)
+    # Big and thick enough to be seen round the boss from the camera behind the avatar, in the crowd.
+    rate = 34 + 16 * i
+    system = looping(m, rate, (0.6, 1.0), (0.8, 1.8 + 0.4 * i), (0.18, 0.32 + 0.05 * i), alpha(main, 0xe0),
+                     alpha(light, 0xc0), alpha(main, 0), shape="circle", radius=0.75, gravity=-0.25, grow=(1.0, 0.3),
+                     world_space=False, most=128)
     system["playOnAwake"] = False
     return Part("Aura%d" % i, pos=(0, 0.2, 0), comps=[system])
 
