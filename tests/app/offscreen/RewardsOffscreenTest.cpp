@@ -209,6 +209,14 @@ TEST_F(RewardScreens, TheDealPanelBeforeAndAfterARefusal) {
     const engine::Vec2 recruit = centreOf(menu().bRecruitReward->gameObject());
     EXPECT_LT(difference(at(refused, recruit.x - 0.2f, recruit.y), engine::Color::hex(0x37C94B)), 0.35f)
         << "the recruit-for-an-advert button";
+    // The way out leaves the hero who refused in sight, from its feet to its head.
+    const auto* camera = player().playerCamera->getComponent<engine::Camera>();
+    const engine::PixelRect button = menu().bRecruitReward->gameObject().getComponent<engine::ui::RectTransform>()->screenBounds();
+    const engine::Vec3 feet = map().hostage()->currentHero()->transform().position();
+    for (const float up : {0.2f, 0.6f, 1.0f, 1.4f}) {
+        const engine::Vec3 p = camera->worldToScreenPoint(feet + engine::Vec3(0, up, 0));
+        EXPECT_FALSE(button.contains({p.x, p.y})) << "the recruit button covers the hero " << up << " m up";
+    }
 }
 
 } // namespace
