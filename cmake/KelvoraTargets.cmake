@@ -55,7 +55,31 @@ function(kelvora_test name)
   target_compile_definitions(${name} PRIVATE KELVORA_ASSET_DIR="${KELVORA_ASSET_DIR}"
                              KELVORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   kelvora_warnings(${name})
-  # The environment is one property value: its list separators must survive as escaped semicolons.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT
-                       "ALSOFT_DRIVERS=null\\;SDL_AUDIODRIVER=dummy")
+  # Silent audio. CMake 3.25's test discovery keeps only the first entry of a list-valued property
+  # (escaped semicolons included), so each variable goes in a property of its own.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null"
+                       ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+endfunction()
+
+# kelvora_program_path(<out variable> <executable target>)
+# A path that runs the target from a test's command line or a script (a shell, a cmake -P script, a
+# generator): the executable itself, or in a cross build a small launcher that runs it under the
+# emulator (CMAKE_CROSSCOMPILING_EMULATOR), which CMake adds on its own only to a test's first word.
+function(kelvora_program_path out target)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${out} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+    return()
+  endif()
+  set(launcher "${CMAKE_BINARY_DIR}/emulated/${target}")
+  set(${out} "${launcher}" PARENT_SCOPE)
+  # One launcher per target, however many folders ask for it.
+  get_property(made GLOBAL PROPERTY KELVORA_EMULATED_PROGRAMS)
+  if(target IN_LIST made)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KELVORA_EMULATED_PROGRAMS ${target})
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\" \"" emulator)
+  file(GENERATE OUTPUT "${launcher}"
+       CONTENT "#!/bin/sh\nexec \"${emulator}\" \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
