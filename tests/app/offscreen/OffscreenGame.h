@@ -20,12 +20,21 @@
 #include "game/GameModule.h"
 #include "game/core/KVBehaviour.h"
 #include "kitbase/KitbaseModule.h"
+#include "tests/Emulation.h"
 
 namespace kelvora_test {
 
 class OffscreenGame : public ::testing::Test {
 protected:
-    void SetUp() override { boot(); }
+    void SetUp() override {
+        KELVORA_SKIP_UNDER_EMULATION(kTooSlowUnderEmulation);
+        boot();
+    }
+    /// The whole game drawn by a software renderer that itself runs under instruction emulation takes
+    /// seconds a frame: these tests took from 3 to more than 17 minutes each under qemu. The game's
+    /// logic is tested headless there; these tests are about the pictures.
+    static constexpr const char* kTooSlowUnderEmulation =
+        "the whole game drawn by software GL takes seconds a frame (minutes a test)";
 
     /// Builds the window and the game and loads the main scene; `save` first writes what the save
     /// should hold when the game starts (a level, owned heroes).

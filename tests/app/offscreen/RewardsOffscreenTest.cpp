@@ -36,7 +36,7 @@ using Kelvora::Game;
 
 class RewardScreens : public kelvora_test::OffscreenGame {
 protected:
-    void SetUp() override {} // each test starts from a save of its own
+    void SetUp() override { KELVORA_SKIP_UNDER_EMULATION(kTooSlowUnderEmulation); } // each test boots from a save of its own
 
     void bootAt(int level, const std::vector<std::string>& owned, int money) {
         boot([&](engine::PreferenceStore& save) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "OffscreenScene.h"
+#include "tests/Emulation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
@@ -51,6 +52,7 @@ TEST(FrameSettings, AntiAliasingIsOffOnASoftwareRendererUnlessAskedFor) {
     EXPECT_EQ(scene.s.render->msaaSamples(), 0);
     EXPECT_EQ(scene.redLevels(scene.s.frame()), 2u) << "hard edges without anti-aliasing";
 
+    KELVORA_SKIP_UNDER_EMULATION(test::kMultisamplingCrashesEmulated);
     scene.s.render->setMsaaSamples(4);
     EXPECT_EQ(scene.s.render->msaaSamples(), 4);
     EXPECT_GT(scene.redLevels(scene.s.frame()), 2u) << "softened edges with it";

@@ -13,6 +13,10 @@
 
 namespace engine::test {
 
+/// Why the tests that draw with anti-aliasing skip under an emulator.
+inline constexpr const char* kMultisamplingCrashesEmulated =
+    "Mesa's llvmpipe crashes (SIGSEGV) in its first multisampled frame under qemu's user-mode emulator";
+
 /// Owns the window before the world, so the world (and its renderer) goes first.
 struct OffscreenScene {
     explicit OffscreenScene(int width = 180, int height = 390, bool gles = false, int msaa = 0) {

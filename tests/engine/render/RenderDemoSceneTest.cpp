@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OffscreenScene.h"
+#include "tests/Emulation.h"
 #include "engine/assets/ContentLibrary.h"
 
 using namespace engine;
@@ -8,6 +9,7 @@ using namespace engine;
 // The shipped demo scene loads with every render component type and draws a bright frame:
 // sky above, ground below, nothing left at the black "no camera" clear.
 TEST(RenderDemoScene, loadsAndDrawsSkyOverGround) {
+    KELVORA_SKIP_UNDER_EMULATION(test::kMultisamplingCrashesEmulated);
     test::OffscreenScene s(540, 1170, false, 4);
     auto& content = s.world->services().emplace<ContentLibrary>(*s.world, KELVORA_ASSET_DIR);
     installRenderComponents(*s.world, &content);
