@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace engine::ads {
@@ -79,6 +80,9 @@ std::optional<AdFaults> AdFaults::parse(std::string_view text, std::string& erro
         error = std::string("no advert settings given (expected ") + syntax() + ")";
         return std::nullopt;
     }
+    // A key given twice is refused rather than left to the last one: "fill=0.5,fill=0.2" is a slip
+    // whose meaning only its writer knows.
+    std::set<std::string, std::less<>> seen;
     for (bool more = true; more;) {
         const std::size_t comma = text.find(',');
         const std::string_view pair = trimmed(text.substr(0, comma));
@@ -89,7 +93,12 @@ std::optional<AdFaults> AdFaults::parse(std::string_view text, std::string& erro
             error = "advert settings are key=value pairs separated by commas, got '" + std::string(pair) + "'";
             return std::nullopt;
         }
-        error = apply(f, trimmed(pair.substr(0, eq)), trimmed(pair.substr(eq + 1)));
+        const std::string_view key = trimmed(pair.substr(0, eq));
+        if (!key.empty() && !seen.emplace(key).second) {
+            error = std::string(key) + " is given twice";
+            return std::nullopt;
+        }
+        error = apply(f, key, trimmed(pair.substr(eq + 1)));
         if (!error.empty()) return std::nullopt;
     }
     return f;

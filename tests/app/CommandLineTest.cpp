@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AdsNotANumber", {"--ads", "fail-load=often"}, "--ads: fail-load needs a share from 0 to 1"},
         Refused{"AdsUnknownKey", {"--ads", "fill=0.5,speed=2"}, "--ads: unknown advert setting 'speed'"},
         Refused{"AdsNoPairs", {"--ads", "fill"}, "--ads: advert settings are key=value pairs"},
+        Refused{"AdsKeyTwice", {"--ads", "fill=0.5,fill=0.2"}, "--ads: fill is given twice"},
         Refused{"AdsBadCountry", {"--ads", "country=France"}, "--ads: country needs a two-letter country code"},
         Refused{"AdsNegativeLatency", {"--ads", "latency=-1"}, "--ads: latency needs seconds from 0 to 60"},
         Refused{"MsaaOddSamples", {"--msaa", "3"}, "--msaa needs 0, 2, 4 or 8 samples, got '3'"},

@@ -26,7 +26,8 @@ TEST(AdFaults, EveryKeySetsItsOwnFieldAndTheRestKeepTheBase) {
 
 TEST(AdFaults, AnyBadPairRefusesTheWholeText) {
     for (const char* text : {"", " ", "fill=0.5,", "fill=0.5,,fail-load=1", "fill=-0.1", "fill=nan", "countdown=0",
-                             "latency=61", "country=F1", "=0.5", "fill=0.5=1"}) {
+                             "latency=61", "country=F1", "=0.5", "fill=0.5=1", "fill=0.5,fill=0.2",
+                             "fill=0.5, fill =0.5"}) {
         std::string error;
         EXPECT_FALSE(AdFaults::parse(text, error)) << "'" << text << "'";
         EXPECT_FALSE(error.empty()) << "'" << text << "'";
