@@ -334,6 +334,10 @@ PreferenceDatabase::PreferenceDatabase(const std::string& path, Log& log, Prefer
 
 PreferenceDatabase::~PreferenceDatabase() { closeAll(); }
 
+void PreferenceDatabase::waitForLocks(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 bool PreferenceDatabase::readWithoutWriting(const std::string& path, PreferenceRows& rows) {
     // Exclusive locking before the first read keeps SQLite's write-ahead-log index in memory, so
     // no shared-memory file has to be made: the values of a log the last run left are read too.

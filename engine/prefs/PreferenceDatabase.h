@@ -59,6 +59,9 @@ public:
     bool busy() const { return busy_; }
     /// Whether the last failure was a full disk or quota.
     bool diskFull() const { return diskFull_; }
+    /// From now on a write waits up to `milliseconds` for another process's lock before failing as
+    /// busy (0, the default once open, never waits). For a last write when nothing else is waiting.
+    void waitForLocks(int milliseconds);
 
 private:
     struct Attempt;

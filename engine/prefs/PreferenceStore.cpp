@@ -71,17 +71,35 @@ struct PreferenceStore::Impl {
             pending = {};
             return true;
         }
-        if (!unsaved) {
-            const std::string what = database.busy() ? "the save is busy: another program holds its lock"
-                                     : database.diskFull() ? "the disk is full"
-                                                           : database.lastError();
-            log.warning("[Prefs] Cannot save to " + path + " now (" + what +
+        if (!unsaved)
+            log.warning("[Prefs] Cannot save to " + path + " now (" + whyNotSaved() +
                         "). The game goes on with the new values kept in memory and saves them with the next "
                         "write that succeeds.");
-        }
         unsaved = true;
         return false;
     }
+
+    /// The last chance for changes still waiting. The store is closing, so waiting a moment for
+    /// another program's lock stalls no frame; what still cannot be written is said to be lost
+    /// rather than dropped without a word (the run would otherwise end as if all were saved).
+    void close() {
+        if (pending.empty()) return;
+        database.waitForLocks(kCloseLockWaitMs);
+        if (flush(true)) return;
+        const std::size_t count = pending.values.size() + (pending.clearAll ? 1 : 0);
+        log.error("[Prefs] " + std::to_string(count) + (count == 1 ? " change" : " changes") +
+                  " could not be saved to " + path + " (" + whyNotSaved() +
+                  ") and are lost; the next start reads the file as it was last saved.");
+    }
+
+    std::string whyNotSaved() const {
+        return database.busy()       ? "the save is busy: another program holds its lock"
+               : database.diskFull() ? "the disk is full"
+                                     : database.lastError();
+    }
+
+    /// How long the closing store waits for another program to release the file's lock.
+    static constexpr int kCloseLockWaitMs = 2000;
 
     std::string path;
     Log& log;
@@ -95,7 +113,7 @@ PreferenceStore::PreferenceStore(std::string path, Log& log) : impl_(std::make_u
     impl_->log.info("[Prefs] Opened " + impl_->path + " (" + std::to_string(impl_->rows.size()) + " values)");
 }
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() { impl_->close(); }
 
 std::string PreferenceStore::defaultPath() {
     std::filesystem::path base;

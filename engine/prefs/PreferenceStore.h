@@ -26,7 +26,8 @@ public:
 ///   full, an I/O error) returns false and is kept in memory: reads show it, and it is committed
 ///   with the next change that can be, or by `flush()`. Nothing waits for a lock, so a held lock
 ///   never stalls the caller. One warning line says that saving stopped, one info line that it
-///   goes on again; changes still waiting when the process ends are lost.
+///   goes on again. When the store closes it waits up to 2 s for a held lock to commit what is
+///   still waiting; changes that still cannot be written are lost, and an error line says how many.
 /// - Reads come from a cache loaded at open and updated with every change. One store object owns
 ///   its file: a second process writing the same file behind its back is not seen until the next
 ///   open.

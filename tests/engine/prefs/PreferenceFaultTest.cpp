@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -130,6 +131,56 @@ TEST(PreferenceStoreFaults, AHeldLockNeitherStallsWritesNorLosesThem) {
     EXPECT_EQ(reopened.getString("PSEUDO1"), "Wren");
     EXPECT_FALSE(reopened.hasKey("LEVEL1"));
     EXPECT_EQ(reopened.getInt("HEROLEVELAce1"), 2);
+}
+
+// A run that ends while another program still holds the lock: the closing store waits a moment
+// for it (no frame is stalled any more), and what it still cannot write is reported lost instead of
+// ending the run as if everything were saved.
+TEST(PreferenceStoreFaults, AClosingStoreWaitsBrieflyForAHeldLockAndSaysWhatItCouldNotSave) {
+    struct Case {
+        const char* name;
+        int releaseAfterMs; ///< when the other program lets go of the lock; < 0: not before the store closes
+        bool saved;
+    };
+    for (const Case& c : {Case{"released soon after", 300, true}, Case{"held throughout", -1, false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.file("prefs.sqlite");
+        writeSave(path);
+        Log log;
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        std::thread releaser;
+        {
+            LogCapture capture(log, LogLevel::Error);
+            {
+                PreferenceStore prefs(path, log);
+                ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+                EXPECT_FALSE(prefs.setInt("LEVEL1", 8));
+                EXPECT_FALSE(prefs.setInt("MONEY1", 400));
+                if (c.releaseAfterMs >= 0)
+                    releaser = std::thread([other, ms = c.releaseAfterMs] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+                    });
+            } // the store closes here
+            if (releaser.joinable()) releaser.join();
+            if (c.saved) {
+                EXPECT_TRUE(capture.lines().empty()) << ::testing::PrintToString(capture.lines());
+            } else {
+                ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.lines());
+                const std::string& line = capture.lines()[0];
+                EXPECT_NE(line.find("2 changes could not be saved"), std::string::npos) << line;
+                EXPECT_NE(line.find("the save is busy"), std::string::npos) << line;
+                EXPECT_NE(line.find(path), std::string::npos) << line;
+            }
+        }
+        if (!c.saved) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        PreferenceStore reopened(path, log);
+        EXPECT_EQ(reopened.getInt("LEVEL1"), c.saved ? 8 : 7);
+        EXPECT_EQ(reopened.getInt("MONEY1"), c.saved ? 400 : 250);
+    }
 }
 
 TEST(PreferenceStoreFaults, ChangesMadeWhileTheDiskIsFullAreSavedOnceThereIsSpace) {
