@@ -64,11 +64,13 @@ def aura(m, i):
     """Stage i's aura: embers rising round the boss, thicker and hotter at each stage; off until its
     power fires (the boss plays it then)."""
     main, light = AURAS[i]
-    # Big and thick enough to be seen round the boss from the camera behind the avatar, in the crowd.
-    rate = 34 + 16 * i
-    system = looping(m, rate, (0.6, 1.0), (0.8, 1.8 + 0.4 * i), (0.18, 0.32 + 0.05 * i), alpha(main, 0xe0),
-                     alpha(light, 0xc0), alpha(main, 0), shape="circle", radius=0.75, gravity=-0.25, grow=(1.0, 0.3),
-                     world_space=False, most=128)
+    # Born round the boss's waist, slow outward and rising, so the embers climb past its head above the
+    # crowd (born at its feet and thrown out along the ground they were lost among the legs of the
+    # fight); big and thick enough to be seen from the camera behind the avatar.
+    rate = 40 + 16 * i
+    system = looping(m, rate, (0.8, 1.2), (0.2, 0.5), (0.26, 0.42 + 0.05 * i), alpha(main, 0xe0),
+                     alpha(light, 0xc0), alpha(main, 0), shape="circle", radius=0.6, gravity=-0.3, grow=(1.0, 0.3),
+                     world_space=False, offset=(0, 0.8, 0), most=160)
     system["playOnAwake"] = False
     return Part("Aura%d" % i, pos=(0, 0.2, 0), comps=[system])
 
