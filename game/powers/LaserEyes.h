@@ -31,7 +31,9 @@ class UnitCharacter;
 class LaserEyes : public Power {
     ENGINE_COMPONENT(LaserEyes)
 public:
-    static constexpr float kBeamWidth = 0.1f;
+    /// Wide enough to read as two beams on a phone from the avatar's usual 8 m (about 8 px there;
+    /// 0.1 drew them as hairlines).
+    static constexpr float kBeamWidth = 0.15f;
     static constexpr float kBeamReach = 50.0f;
     static constexpr float kEyeFadeTime = 0.5f;
     static constexpr float kBeamsStartAfter = 0.5f;

@@ -210,8 +210,8 @@ def fury_aura(out, m, tone):
     root.add(Part("Floor", pos=(0, 0.04, 0), comps=[ground_disc(1.7, alpha(main, 0x50))]))
     # A glow facing the camera through the body's middle: the body hides its centre, so it shows as a
     # halo around the hero's outline.
-    root.add(Part("Halo", pos=(0, 1.0, 0), comps=[glow(2.4, alpha(main, 0xa8))]))
-    root.add(Part("Flames", comps=[looping(m, 60, (0.35, 0.6), (1.6, 2.8), (0.35, 0.55), alpha(main, 0xf0),
+    root.add(Part("Halo", pos=(0, 1.0, 0), comps=[glow(2.6, alpha(main, 0xd0))]))
+    root.add(Part("Flames", comps=[looping(m, 70, (0.35, 0.6), (1.6, 2.8), (0.45, 0.75), alpha(main, 0xf0),
                                            alpha(deep, 0xf0), alpha(light, 0), shape="cone", radius=0.6,
                                            cone_angle=10, gravity=-0.3, grow=(1.0, 0.15), most=80)]))
     root.add(Part("Embers", comps=[looping(m, 16, (0.5, 0.8), (1.5, 3.0), (0.05, 0.09), light, main, alpha(main, 0),
@@ -289,8 +289,9 @@ def laser_impact(m):
     while a beam hits): a hot glow and sparks. The power sets it 0.1 above the target's feet; its
     pieces sit 0.9 higher, where the beams strike, one unit above the target's origin."""
     impact = Part("Impact", active=False)
-    impact.add(Part("Glow", pos=(0, 0.9, 0), comps=[glow(0.9, "#ff3a1ae0")]))
-    impact.add(Part("Core", pos=(0, 0.9, 0), comps=[glow(0.4, "#fff0c0ff")]))
+    impact.add(Part("Glow", pos=(0, 0.9, 0), comps=[glow(1.3, "#ff3a1ae0")]))
+    # The caster mostly stands between the camera and what it burns: the hot core shows through it.
+    impact.add(Part("Core", pos=(0, 0.9, 0), comps=[{**glow(0.55, "#fff0c0ff"), "alwaysOnTop": True}]))
     impact.add(Part("Sparks", pos=(0, 0.9, 0),
                     comps=[looping(m, 40, (0.15, 0.3), (2.5, 5.0), (0.04, 0.08), "#fff0a0", "#ff4a1a", "#ff2a0000",
                                    shape="sphere", radius=0.1, gravity=1.0, drag=2.0, grow=(1.0, 0.3), most=32)]))
@@ -316,8 +317,12 @@ def glowing_bolt(m, name, tone, core_size=0.3):
     on the enemies it strikes (see the module note)."""
     main, light, deep = TONES[tone]
     root = Part(name)
-    root.add(Part("Halo", comps=[glow(core_size * 2.4, alpha(main, 0xe0))]))
-    root.add(Part("Core", comps=[star(core_size, light) if tone == "Pink" else glow(core_size, light)]))
+    root.add(Part("Halo", comps=[glow(core_size * 3.2, alpha(main, 0xe0))]))
+    # The missile flies at chest height among the bodies it strikes, so in a melee its halo is mostly
+    # hidden: the hot core is drawn over everything (kept on purpose, like the eyes' cores), so the
+    # flight reads in the thick of a fight.
+    core = star(core_size, light) if tone == "Pink" else glow(core_size, light)
+    root.add(Part("Core", comps=[{**core, "alwaysOnTop": True}]))
     root.add(Part("Trail", comps=[trail(m, alpha(main, 0xff), alpha(deep, 0), 160, (0.25, 0.35), (0.26, 0.34))]))
     root.add(Part("Sparkles", comps=[trail(m, light, alpha(main, 0), 24, (0.3, 0.45), (0.14, 0.22), "FxStar")]))
     return root
@@ -327,9 +332,10 @@ def star_shot(m):
     """Wren's volley: a cyan star-orb that leaves a streak in its arc."""
     main, light, deep = TONES["Cyan"]
     shot = Part("StarShot")
-    shot.add(Part("Core", look=look(m("FxCyanCore"), sphere(0.13, seg=12, rings=8))))
-    shot.add(Part("Halo", comps=[glow(0.6, alpha(main, 0xd0))]))
-    shot.add(Part("Trail", comps=[trail(m, alpha(main, 0xff), alpha(deep, 0), 140, (0.2, 0.3), (0.2, 0.28))]))
+    # Sized to read on a phone at the far end of a step, where most of a volley's targets stand.
+    shot.add(Part("Core", look=look(m("FxCyanCore"), sphere(0.17, seg=12, rings=8))))
+    shot.add(Part("Halo", comps=[glow(0.9, alpha(main, 0xd0))]))
+    shot.add(Part("Trail", comps=[trail(m, alpha(main, 0xff), alpha(deep, 0), 140, (0.25, 0.35), (0.3, 0.4))]))
     shot.add(Part("Sparkles", comps=[trail(m, "#ffffff", alpha(main, 0), 12, (0.3, 0.4), (0.1, 0.16), "FxStar")]))
     return shot
 
@@ -398,7 +404,7 @@ def build_all(out, m):
         out.json(path, body)
 
     missiles = {
-        "RicochetBolt": glowing_bolt(m, "RicochetBolt", "Cyan"),
+        "RicochetBolt": glowing_bolt(m, "RicochetBolt", "Cyan", 0.4),
         "Shuriken": glowing_bolt(m, "Shuriken", "Pink", 0.36),
         "StarShot": star_shot(m),
         "Meteor": meteor(m),
