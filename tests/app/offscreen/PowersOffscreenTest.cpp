@@ -42,6 +42,7 @@ using Kelvora::Power;
 class PowerShots : public kelvora_test::OffscreenGame {
 protected:
     void SetUp() override {
+        KELVORA_SKIP_UNDER_EMULATION(kTooSlowUnderEmulation);
         // Level 3: a map of several grunts and brutes, past the first map's lesson and before the boss.
         boot([](engine::PreferenceStore& save) {
             save.setInt("LEVEL1", 3);
