@@ -34,6 +34,7 @@ tools/setup/ensure-packages.sh tools/setup/packages.txt
 tools/setup/ensure-packages.sh tools/arm64/packages.txt
 if [[ "$compiler" == clang ]]; then
   tools/setup/ensure-packages.sh tools/setup/packages-ci.txt
+  tools/setup/ensure-packages.sh tools/arm64/packages-clang.txt
 fi
 
 launcher=()
