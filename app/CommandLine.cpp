@@ -55,6 +55,8 @@ std::string CommandLine::usage() {
            "                        latency: seconds per load; countdown: seconds of every full-screen advert;\n"
            "                        country: two-letter code (an EU one brings the consent form)\n"
            "  --level N             store level N as the current level before starting (writes the save)\n"
+           "  --state-hash          headless: print a hash of the scene's state after every frame, to find where\n"
+           "                        two runs of the same seed part (e.g. on two processors)\n"
            "  --autoplay            a built-in bot plays (through taps and drags) and then the run ends\n"
            "  --levels N            attempts the bot plays (default 3)\n"
            "  --help                this text\n";
@@ -122,6 +124,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             const std::string v = value("a level number");
             if (cl.error.empty() && (!parseNumber(v, cl.startLevel) || cl.startLevel < 1 || cl.startLevel > kMaxLevel))
                 fail("--level needs a level number from 1 to " + std::to_string(kMaxLevel) + ", got '" + v + "'");
+        } else if (a == "--state-hash") {
+            cl.printStateHash = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--levels") {
@@ -164,6 +168,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (cl.error.empty() && cl.headless && !cl.screenshotPath.empty())
         cl.error = "--screenshot needs rendering; drop --headless (use --offscreen to render without a window)";
+    if (cl.error.empty() && cl.printStateHash && !cl.headless) cl.error = "--state-hash needs --headless (the headless frame loop prints it)";
     if (cl.error.empty() && cl.screenshotAt && cl.screenshotPath.empty()) cl.error = "--screenshot-at needs --screenshot PATH";
     return cl;
 }

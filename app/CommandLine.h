@@ -29,6 +29,7 @@ struct CommandLine {
     /// about a million), and low enough that everything derived from it (the next level, enemy
     /// strength steps) stays well inside an int.
     static constexpr int kMaxLevel = 1'000'000;
+    bool printStateHash = false; ///< headless: a hash of the scene after every frame (replay comparisons)
     bool autoplay = false;
     int levels = 3; ///< attempts the bot plays before the run ends
     std::string screenshotPath;

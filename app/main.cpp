@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     limits.fixedDelta = cl.fixedDt;
     limits.maxFrames = cl.frames;
     limits.maxGameSeconds = cl.seconds;
+    limits.printStateHash = cl.printStateHash;
     // A screenshot at a given time with nothing else to stop the run ends it there: an offscreen run
     // has no window to close.
     if (cl.screenshotAt && !cl.frames && !cl.seconds) limits.maxGameSeconds = *cl.screenshotAt + 1.0 / 30.0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/World.h"
+#include "engine/core/WorldStateHash.h"
 
 namespace engine {
 
@@ -27,6 +28,9 @@ RunSummary HeadlessRunner::run(const RunLimits& limits) {
         if (world_.stopRequested()) break;
         world_.step(delta);
         ++summary.frames;
+        if (limits.printStateHash)
+            std::printf("state: frame=%llu hash=%016llx\n", static_cast<unsigned long long>(summary.frames),
+                        static_cast<unsigned long long>(worldStateHash(world_)));
     }
     summary.gameSeconds = world_.clock().timePrecise() - startGameTime;
     summary.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -12,6 +12,9 @@ struct RunLimits {
     std::optional<std::uint64_t> maxFrames;
     /// Stop once this much game time has passed.
     std::optional<double> maxGameSeconds;
+    /// Print "state: frame=N hash=H" (engine::worldStateHash) after every frame, to find the first
+    /// frame where two runs that should play the same part.
+    bool printStateHash = false;
 };
 
 /// What a run did, printed at exit.

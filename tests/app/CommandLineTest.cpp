@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AdsKeyTwice", {"--ads", "fill=0.5,fill=0.2"}, "--ads: fill is given twice"},
         Refused{"AdsBadCountry", {"--ads", "country=France"}, "--ads: country needs a two-letter country code"},
         Refused{"AdsNegativeLatency", {"--ads", "latency=-1"}, "--ads: latency needs seconds from 0 to 60"},
+        Refused{"StateHashWithAWindow", {"--state-hash"}, "--state-hash needs --headless"},
         Refused{"MsaaOddSamples", {"--msaa", "3"}, "--msaa needs 0, 2, 4 or 8 samples, got '3'"},
         Refused{"RenderScaleTooSmall", {"--render-scale", "0.1"}, "--render-scale needs a fraction from 0.25 to 1"},
         Refused{"RenderScaleAboveOne", {"--render-scale", "1.5"}, "--render-scale needs a fraction from 0.25 to 1"}),
@@ -50,6 +51,8 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(cl.prefsPath, ":memory:");
     EXPECT_EQ(cl.startLevel, 4);
     EXPECT_EQ(cl.seed, 9u);
+    EXPECT_FALSE(cl.printStateHash);
+    EXPECT_TRUE(CommandLine::parse({"--headless", "--autoplay", "--state-hash"}).printStateHash);
     EXPECT_TRUE(CommandLine::parse({}).prefsPath.empty()) << "no --prefs: the usual save";
     const CommandLine look = CommandLine::parse({"--offscreen", "--msaa", "4", "--render-scale", "0.5"});
     EXPECT_TRUE(look.error.empty()) << look.error;
