@@ -32,7 +32,9 @@ ENGINE_DEFINE_COMPONENT(Game, KVBehaviour, "Game") {
         .field("trainingFogColor", &Game::trainingFogColor)
         .field("buildingMaterial", &Game::buildingMaterial)
         .field("defaultBuildingColor", &Game::defaultBuildingColor)
-        .field("trainingBuildingColor", &Game::trainingBuildingColor);
+        .field("trainingBuildingColor", &Game::trainingBuildingColor)
+        .field("trainingFogStart", &Game::trainingFogStart)
+        .field("trainingFogEnd", &Game::trainingFogEnd);
 }
 
 void Game::onCreate() {
@@ -143,7 +145,14 @@ void Game::Reset() {
 void Game::SetSkybox(bool isTraining) {
     if (auto* env = world().services().find<engine::RenderSettings>()) {
         env->skyMaterial = isTraining ? trainingSkyboxMaterial : defaultSkyboxMaterial;
+        if (!_defaultFogKnown) {
+            _defaultFogStart = env->fogStart;
+            _defaultFogEnd = env->fogEnd;
+            _defaultFogKnown = true;
+        }
         env->fogColor = isTraining ? trainingFogColor : defaultFogColor;
+        env->fogStart = isTraining ? trainingFogStart : _defaultFogStart;
+        env->fogEnd = isTraining ? trainingFogEnd : _defaultFogEnd;
         env->recomputeAmbientFromSky();
     }
     if (buildingMaterial) buildingMaterial->setColor(isTraining ? trainingBuildingColor : defaultBuildingColor);

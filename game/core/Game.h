@@ -41,9 +41,12 @@ public:
     bool isTrainingMode = false;
     int enemyLevelUpEveryLevelNumber = 3;
     std::shared_ptr<engine::Material> defaultSkyboxMaterial, trainingSkyboxMaterial;
-    engine::Color defaultFogColor = engine::Color::hex(0xcfe8ff), trainingFogColor = engine::Color::hex(0xffd6a8);
+    engine::Color defaultFogColor = engine::Color::hex(0xcfe8ff), trainingFogColor = engine::Color::hex(0xf0b8e0);
     std::shared_ptr<engine::Material> buildingMaterial;
-    engine::Color defaultBuildingColor = engine::Color::hex(0xf2efe6), trainingBuildingColor = engine::Color::hex(0xf7c98b);
+    engine::Color defaultBuildingColor = engine::Color::hex(0xf2efe6), trainingBuildingColor = engine::Color::hex(0xd9c2f5);
+    /// Training's fog starts and ends this near the camera (world units), so its colour fills the
+    /// fight's distance; out of training the scene's own distances come back.
+    float trainingFogStart = 10.0f, trainingFogEnd = 80.0f;
 
     States state() const { return _state; }
     /// Writing the current state again does nothing.
@@ -58,6 +61,8 @@ public:
     void Lose();
     /// Replaces the loaded map with the catalogue's next one.
     void Reset();
+    /// The training look (sky, fog colour and distances, the ambient light from the sky, the buildings'
+    /// colour) or the usual one.
     void SetSkybox(bool isTraining);
 
 protected:
@@ -71,6 +76,9 @@ private:
     engine::Event<States> _onStateChange;
     engine::Handle<Map> _map;
     engine::Connection _ownListener;
+    /// The scene's own fog distances, read at the first SetSkybox (before training ever changed them).
+    float _defaultFogStart = 0.0f, _defaultFogEnd = 0.0f;
+    bool _defaultFogKnown = false;
 };
 
 } // namespace Kelvora

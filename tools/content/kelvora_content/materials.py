@@ -89,11 +89,13 @@ SKY_DEFAULT = {
     "skyExponent": 1.4,
     "sunGlow": 0.35,
 }
+# Training's dusk is violet like its badge and button: on every map theme (sand, snow, town) a
+# training run reads as one at a glance.
 SKY_TRAINING = {
     "shader": "sky",
-    "skyZenith": "#f0709a",
-    "skyHorizon": "#ffd2b0",
-    "skyGround": "#f6c6a4",
+    "skyZenith": "#6a4bd8",
+    "skyHorizon": "#f0b8e0",
+    "skyGround": "#e2b0d6",
     "skyExponent": 1.2,
     "sunGlow": 0.6,
 }
