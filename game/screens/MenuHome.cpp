@@ -47,8 +47,7 @@ namespace {
 /// How far the free-training pointer bobs, canvas units, and how long one way takes.
 constexpr float kPointerRise = 100.0f;
 constexpr float kPointerPeriod = 1.0f;
-/// The money advert button's pulse.
-constexpr float kRewardPulseScale = 1.25f;
+/// How long the money advert button takes to grow (and again to shrink back).
 constexpr float kRewardPulsePeriod = 1.0f;
 
 void setActive(engine::GameObject* object, bool active) {

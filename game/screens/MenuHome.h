@@ -49,6 +49,10 @@ public:
     /// Clip played when the money advert pays (empty: none).
     std::string sfxMoneyReward;
 
+    /// The money advert button pulses between its own size and this many times it; at its largest it
+    /// still clears the training button beside it.
+    static constexpr float kRewardPulseScale = 1.2f;
+
     /// The heroes' total level times addedPricePerLevel (held at the int range).
     int trainingPrice() const;
     /// The free training is on offer now (its pointer shown, play hidden).

@@ -2,6 +2,7 @@
 // training in place of play, the money advert, and what a training run changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
+#include "game/screens/MenuHeroUpgrade.h"
 #include "game/screens/MenuHome.h"
 #include "game/screens/MenuLose.h"
 #include "game/units/Enemy.h"
@@ -20,6 +22,7 @@
 namespace screens_test {
 namespace {
 
+using engine::PixelRect;
 using Kelvora::MenuHome;
 
 class HomeScreen : public MainSceneWorld {
@@ -196,6 +199,56 @@ TEST_F(HomeScreen, TheMoneyAdvertPaysTwiceThePriceOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(shown(&button)) << "until the next display";
     EXPECT_FALSE(world->services().get<engine::TweenManager>().isTweening(engine::TweenTarget(button)));
 }
+
+struct HomeLayoutCase {
+    int width, height;
+};
+
+void PrintTo(const HomeLayoutCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+class HomeScreenLayout : public HomeScreen, public ::testing::WithParamInterface<HomeLayoutCase> {};
+
+TEST_P(HomeScreenLayout, EveryButtonFitsTheScreenWithoutCoveringAnotherEvenAtTheMoneyAdvertsFullPulse) {
+    const HomeLayoutCase c = GetParam();
+    // A paid training on offer: play, training, its header and the money advert are all shown.
+    bootWith({c.width, c.height, "", [](engine::PreferenceStore& prefs) {
+                  prefs.setInt("LEVEL1", 5);
+                  prefs.setInt("MONEY1", 5000);
+                  prefs.setInt("FREETRAINING1", 1);
+              }});
+    engine::GameObject& reward = home().bMoneyReward->gameObject();
+    ASSERT_TRUE(shown(&reward));
+    ASSERT_TRUE(shown(home().trainingButton.get()));
+    float grown = 0;
+    for (int i = 0; i < 90 && grown < MenuHome::kRewardPulseScale - 1e-3f; ++i) {
+        frames(1);
+        grown = std::max(grown, reward.transform().localScale().x);
+    }
+    ASSERT_NEAR(reward.transform().localScale().x, MenuHome::kRewardPulseScale, 1e-3f);
+
+    const PixelRect whole{0, 0, float(c.width), float(c.height)};
+    const std::vector<std::pair<const char*, const engine::GameObject*>> parts = {
+        {"play", &home().bPlay->gameObject()},
+        {"training", home().trainingButton.get()},
+        {"training header", home().playFreeHeader.get()},
+        {"money advert", &reward},
+        {"settings", &home().bSetting->gameObject()},
+        {"hero browser", &home().menuHeroUpgrade->gameObject()},
+        {"level", home().tLevel->gameObject().parent()},
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PixelRect r = bounds(*parts[i].second);
+        EXPECT_TRUE(inside(r, whole)) << parts[i].first << " " << describe(r);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(overlap(r, bounds(*parts[j].second))) << parts[j].first << " and " << parts[i].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, HomeScreenLayout,
+                         ::testing::Values(HomeLayoutCase{360, 640}, HomeLayoutCase{540, 1170}, HomeLayoutCase{1248, 2688}),
+                         [](const ::testing::TestParamInfo<HomeLayoutCase>& p) {
+                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
 
 } // namespace
 } // namespace screens_test
