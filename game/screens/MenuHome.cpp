@@ -90,21 +90,28 @@ void MenuHome::StopTweensOf(engine::GameObject& object) {
     if (auto* tweens = world().services().find<engine::TweenManager>()) tweens->kill(engine::TweenTarget(object));
 }
 
-void MenuHome::UpdateTrainButton() {
+void MenuHome::ShowTrainingPrice() {
     const DataManager* d = dataManager();
     if (!d) return;
-    const int level = d->GetLevel();
     const int price = trainingPrice();
     const bool affordable = d->GetMoney() >= price;
-    const bool offered = level > hideTrainingMoveBeforeLevel;
-    setActive(trainingButton.get(), offered);
-    setActive(playFreeHeader.get(), offered);
     if (auto* t = tPrice.get()) {
         t->setInt(price);
         t->color = affordable ? canTrainColor : cannotTrainColor;
     }
     if (auto* b = bTrain.get()) b->interactable = affordable;
     setActive(lockedButton.get(), !affordable);
+}
+
+void MenuHome::UpdateTrainButton() {
+    const DataManager* d = dataManager();
+    if (!d) return;
+    const int level = d->GetLevel();
+    const int price = trainingPrice();
+    const bool offered = level > hideTrainingMoveBeforeLevel;
+    setActive(trainingButton.get(), offered);
+    setActive(playFreeHeader.get(), offered);
+    ShowTrainingPrice();
 
     if (auto* b = bMoneyReward.get()) {
         b->gameObject().setActive(true);
@@ -212,6 +219,8 @@ void MenuHome::OnMoneyReward() {
             b->gameObject().setActive(false);
         }
         if (DataManager* d = dataManager()) d->AddMoney(Kitbase::ClampToInt(std::int64_t(home->trainingPrice()) * 2));
+        // The reward pays twice the price: the training it could not pay for is open now.
+        if (!home->freeTrainingOffered()) home->ShowTrainingPrice();
         GameSound::Play(home->sfxMoneyReward);
     });
 }

@@ -67,6 +67,8 @@ protected:
 
 private:
     void UpdateTrainButton();
+    /// The price, its colour and the lock for the money held now.
+    void ShowTrainingPrice();
     void ShowLevel();
     void ShowFreeTrainingOffer();
     void StopPointer();

@@ -200,6 +200,25 @@ TEST_F(HomeScreen, TheMoneyAdvertPaysTwiceThePriceOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(world->services().get<engine::TweenManager>().isTweening(engine::TweenTarget(button)));
 }
 
+TEST_F(HomeScreen, TheMoneyAdvertsRewardOpensATrainingItCouldNotPayFor) {
+    // Heroes at levels 2 and 3: a price of 500, with 100 held; the advert pays 1000.
+    bootHome(5, 100, {{"Rowan", 2}, {"Wren", 3}}, true);
+    ASSERT_FALSE(home().bTrain->isInteractable());
+    ASSERT_TRUE(shown(home().lockedButton.get()));
+    tap(home().bMoneyReward.get());
+    seconds(1.2);
+    closeAdvert();
+    ASSERT_EQ(Kelvora::KVBehaviour::dataManager()->GetMoney(), 1100);
+    EXPECT_TRUE(home().bTrain->isInteractable()) << "on this display, not the next";
+    EXPECT_FALSE(shown(home().lockedButton.get()));
+    EXPECT_EQ(priceColor(), home().canTrainColor);
+    EXPECT_FALSE(shown(&home().bMoneyReward->gameObject())) << "the advert stays used until the next display";
+    tap(home().bTrain.get());
+    EXPECT_EQ(game().state(), Game::States::Playing);
+    EXPECT_TRUE(game().isTrainingMode);
+    EXPECT_EQ(Kelvora::KVBehaviour::dataManager()->GetMoney(), 600);
+}
+
 struct HomeLayoutCase {
     int width, height;
 };
