@@ -59,19 +59,7 @@ protected:
     Kelvora::Player& player() { return *Kelvora::KVBehaviour::player(); }
     Kelvora::DataManager& data() { return *Kelvora::KVBehaviour::dataManager(); }
 
-    void tap(const engine::ui::Button* button) {
-        ASSERT_NE(button, nullptr);
-        world_->services().get<engine::ui::UiService>().updateLayout();
-        const auto* rect = button->gameObject().getComponent<engine::ui::RectTransform>();
-        world_->services().get<engine::InputService>().synthetic().tap(rect->screenCenter());
-        frames(8);
-    }
-    /// Where `o` is drawn, in fractions of the screen.
-    engine::Vec2 centreOf(const engine::GameObject& o) {
-        world_->services().get<engine::ui::UiService>().updateLayout();
-        const engine::Vec2 c = o.getComponent<engine::ui::RectTransform>()->screenCenter();
-        return {c.x / 540.0f, c.y / 1170.0f};
-    }
+    using OffscreenGame::centreOf;
     /// Drops the hero of `nick` on the aimed ground, as its deployment button does.
     void deploy(const std::string& nick) {
         const auto* hero = content_->loadTemplate("Heroes/" + nick).getComponent<Kelvora::Hero>();

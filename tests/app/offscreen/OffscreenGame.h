@@ -14,9 +14,14 @@
 #include "engine/core/ApplicationInfo.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/input/SyntheticPointer.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
 #include "game/GameModule.h"
 #include "game/core/KVBehaviour.h"
 #include "kitbase/KitbaseModule.h"
@@ -90,6 +95,20 @@ protected:
     }
     static float difference(engine::Color a, engine::Color b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+    /// A finger's tap on the middle of `button`, and eight frames for what it starts.
+    void tap(const engine::ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        world_->services().get<engine::ui::UiService>().updateLayout();
+        const auto* rect = button->gameObject().getComponent<engine::ui::RectTransform>();
+        world_->services().get<engine::InputService>().synthetic().tap(rect->screenCenter());
+        frames(8);
+    }
+    /// Where `o` is drawn, in fractions of the screen.
+    engine::Vec2 centreOf(const engine::GameObject& o) {
+        world_->services().get<engine::ui::UiService>().updateLayout();
+        const engine::Vec2 c = o.getComponent<engine::ui::RectTransform>()->screenCenter();
+        return {c.x / 540.0f, c.y / 1170.0f};
     }
 
     std::unique_ptr<engine::World> world_;

@@ -80,13 +80,6 @@ protected:
         player().SpawnHero(*hero);
         frames(6);
     }
-    void tap(const engine::ui::Button* button) {
-        ASSERT_NE(button, nullptr);
-        world_->services().get<engine::ui::UiService>().updateLayout();
-        const auto* rect = button->gameObject().getComponent<engine::ui::RectTransform>();
-        world_->services().get<engine::InputService>().synthetic().tap(rect->screenCenter());
-        frames(8);
-    }
     double freedAt = -1; ///< game time the map's hostage was freed (-1: not yet)
     engine::Connection _freed;
 
@@ -102,13 +95,6 @@ protected:
     }
     static bool overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
-
-    /// Where `o` is drawn, in fractions of the screen.
-    engine::Vec2 centreOf(const engine::GameObject& o) {
-        world_->services().get<engine::ui::UiService>().updateLayout();
-        const engine::Vec2 c = o.getComponent<engine::ui::RectTransform>()->screenCenter();
-        return {c.x / 540.0f, c.y / 1170.0f};
     }
 };
 
