@@ -44,6 +44,13 @@ Image Image::load(const std::string& path) {
     return img;
 }
 
+void Image::readSize(const std::string& path, int& width, int& height) {
+    int channels = 0;
+    if (!stbi_info(path.c_str(), &width, &height, &channels))
+        throw std::runtime_error("cannot read image '" + path + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error") +
+                                 "; check that the file exists and is a PNG");
+}
+
 void Image::savePng(const std::string& path) const {
     if (empty() || !stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4))
         throw std::runtime_error("cannot write PNG '" + path + "'; check that its folder exists and is writable");

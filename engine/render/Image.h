@@ -26,6 +26,9 @@ struct Image {
 
     /// Loads a PNG (or any format stb_image reads). Throws std::runtime_error naming the file.
     static Image load(const std::string& path);
+    /// The width and height a PNG's header gives, without decoding its pixels. Throws
+    /// std::runtime_error naming the file when it cannot be read as an image.
+    static void readSize(const std::string& path, int& width, int& height);
     /// Writes a PNG. Throws std::runtime_error naming the file on failure.
     void savePng(const std::string& path) const;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 std::shared_ptr<Texture> Texture::fromImage(Image image, TextureFilter filter) {
@@ -9,6 +11,27 @@ std::shared_ptr<Texture> Texture::fromImage(Image image, TextureFilter filter) {
     t->image_ = std::move(image);
     t->filter_ = filter;
     return t;
+}
+
+std::shared_ptr<Texture> Texture::fromFile(std::string path, TextureFilter filter) {
+    auto t = std::make_shared<Texture>();
+    Image::readSize(path, t->width_, t->height_);
+    t->pendingFile_ = std::move(path);
+    t->filter_ = filter;
+    return t;
+}
+
+const Image& Texture::image() const {
+    if (!pendingFile_.empty()) {
+        const std::string file = std::move(pendingFile_);
+        pendingFile_.clear();
+        try {
+            image_ = Image::load(file);
+        } catch (const std::runtime_error&) {
+            image_ = Image(); // the header read but the pixels do not: drawn as an empty texture
+        }
+    }
+    return image_;
 }
 
 std::shared_ptr<Texture> Texture::renderTarget(int width, int height, bool depth16) {
@@ -21,6 +44,7 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height, bool depth
 }
 
 void Texture::update(Image image) {
+    pendingFile_.clear();
     width_ = image.width;
     height_ = image.height;
     image_ = std::move(image);

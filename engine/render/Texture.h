@@ -17,6 +17,11 @@ class Texture {
 public:
     /// A texture from pixels.
     static std::shared_ptr<Texture> fromImage(Image image, TextureFilter filter = TextureFilter::Linear);
+    /// A texture of an image file whose pixels are decoded on first use (`image()`): its size is
+    /// read from the header now, so a texture nobody draws (every UI picture of a headless run)
+    /// costs neither the decoding nor the memory. Throws std::runtime_error when the header cannot
+    /// be read; pixels that fail to decode later leave the image empty (drawn white).
+    static std::shared_ptr<Texture> fromFile(std::string path, TextureFilter filter = TextureFilter::Linear);
     /// A texture a camera renders into, of this size in pixels.
     static std::shared_ptr<Texture> renderTarget(int width, int height, bool depth16 = true);
 
@@ -25,7 +30,9 @@ public:
     TextureFilter filter() const { return filter_; }
     bool isRenderTarget() const { return renderTarget_; }
     bool hasDepth() const { return depth_; }
-    const Image& image() const { return image_; }
+    const Image& image() const;
+    /// True while the pixels of a file texture are still undecoded.
+    bool pixelsPending() const { return !pendingFile_.empty(); }
     /// Replaces the pixels (size may change); the renderer re-uploads before its next use.
     void update(Image image);
     std::uint64_t version() const { return version_; }
@@ -38,7 +45,9 @@ public:
     std::shared_ptr<void> gpu;
 
 private:
-    Image image_;
+    // A file texture decodes into image_ at the first image(): decoding is a cache fill, not a change.
+    mutable Image image_;
+    mutable std::string pendingFile_;
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::Linear;
     bool renderTarget_ = false;

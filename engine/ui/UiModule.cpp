@@ -9,6 +9,7 @@
 #include "engine/input/InputService.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -98,7 +99,7 @@ void registerSpriteKind(ContentLibrary& lib) {
             return std::static_pointer_cast<void>(readShape(*root, file));
         }
         const std::string path = resourcePathOf(lib, file, ".png");
-        auto sprite = Sprite::fromImage(engine::Image::load(file));
+        auto sprite = Sprite::fromTexture(Texture::fromFile(file));
         if (lib.exists(path + kSideSuffix)) {
             auto side = lib.readJson(path + kSideSuffix);
             readSliceSettings(*side, *sprite, describeFile(lib, path));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "UiFixture.h"
@@ -52,6 +54,37 @@ TEST_F(ContentFixture, PngSpritesTakeTheirBordersFromTheSideFile) {
     EXPECT_EQ(coin->border, Vec4(4, 2, 4, 2));
     EXPECT_FLOAT_EQ(coin->pixelsPerUnit, 2.0f);
     EXPECT_EQ(sprite("UI/Icons/Coin"), coin) << "loaded once, then shared";
+}
+
+TEST_F(ContentFixture, PngSpritesDecodeTheirPixelsOnlyWhenAskedFor) {
+    auto coin = sprite("UI/Icons/Coin");
+    ASSERT_TRUE(coin && coin->texture);
+    EXPECT_TRUE(coin->texture->pixelsPending()) << "nothing drew it: the PNG's pixels are not decoded";
+    EXPECT_EQ(coin->size(), Vec2(32, 16)) << "the size comes from the header";
+    const engine::Image& pixels = coin->texture->image();
+    ASSERT_EQ(pixels.width, 32);
+    ASSERT_EQ(pixels.height, 16);
+    EXPECT_EQ(pixels.pixel(31, 15), Color::hex(0xFFD700)) << "decoded on first use";
+    EXPECT_FALSE(coin->texture->pixelsPending());
+}
+
+TEST_F(ContentFixture, APngThatCannotBeReadIsRefusedAtLoadAndOneCutShortDrawsEmpty) {
+    std::string png;
+    {
+        engine::Image big(64, 64, Color::hex(0x3366FF));
+        for (int i = 0; i < 64; ++i) big.setPixel(i, (i * 7) % 64, Color::hex(0xFF0000)); // not one flat run
+        big.savePng((root / "UI/Icons/Whole.png").string());
+        std::ifstream in(root / "UI/Icons/Whole.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(root / "UI/Icons/Junk.png", std::ios::binary) << "not a picture at all";
+    EXPECT_THROW(sprite("UI/Icons/Junk"), ContentError) << "a file without an image header is refused at load";
+
+    std::ofstream(root / "UI/Icons/Cut.png", std::ios::binary) << png.substr(0, png.size() / 2);
+    auto cut = sprite("UI/Icons/Cut");
+    ASSERT_TRUE(cut && cut->texture);
+    EXPECT_EQ(cut->size(), Vec2(64, 64));
+    EXPECT_TRUE(cut->texture->image().empty()) << "pixels that do not decode leave an empty image, drawn white";
 }
 
 TEST_F(ContentFixture, ShapeFilesMakeSpritesInCode) {
