@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "game/screens/BHero.h"
+#include "game/screens/ConfirmDialog.h"
 #include "game/screens/MenuGame.h"
 #include "kitbase/localisation/LocalizedText.h"
 
@@ -200,11 +201,26 @@ bool TutorialManager::PlaceTapHint() {
 void TutorialManager::onUpdate() {
     const Game* g = game();
     const bool playing = g && g->state() == Game::States::Playing;
-    if (engine::GameObject* root = lesson.get(); root && root->activeSelf() != playing) root->setActive(playing);
+    // The leave question is drawn under the lesson (which stands over the whole in-game screen): while
+    // it is up, the lesson and the tap hint step aside so they never hide the question, and come back
+    // when it closes.
+    const bool shown = playing && !LeaveQuestionOpen();
+    if (engine::GameObject* root = lesson.get(); root && root->activeSelf() != shown) root->setActive(shown);
     if (!_tapHintShown) return;
     const Player* p = player();
     // Done once a hero is on the field, or when play ends without one.
-    if (!g || g->state() != Game::States::Playing || !p || !p->deployedHeroes.empty() || !PlaceTapHint()) HideTapHint();
+    if (!playing || !p || !p->deployedHeroes.empty() || !PlaceTapHint()) {
+        HideTapHint();
+        return;
+    }
+    if (engine::GameObject& hint = tapHint->gameObject(); hint.activeSelf() != shown) hint.setActive(shown);
+}
+
+bool TutorialManager::LeaveQuestionOpen() const {
+    const Game* g = game();
+    const MenuGame* menu = g ? g->menuGame.get() : nullptr;
+    const ConfirmDialog* question = menu ? menu->leaveConfirm.get() : nullptr;
+    return question && question->IsOpen();
 }
 
 } // namespace Kelvora

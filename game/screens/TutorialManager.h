@@ -67,6 +67,8 @@ private:
     void HideTapHint();
     /// Puts the tap hint over the first deployment button shown; false when there is none.
     bool PlaceTapHint();
+    /// The in-game screen's "leave the level?" question is up.
+    bool LeaveQuestionOpen() const;
     engine::Vec2 _initialPosition{0, 0};
     engine::Sequence currentSeq1, currentSeq2;
     engine::Connection _stateListener;

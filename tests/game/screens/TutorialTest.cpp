@@ -9,6 +9,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/screens/ConfirmDialog.h"
+#include "game/screens/MenuGame.h"
 #include "game/screens/MenuLose.h"
 #include "game/screens/TutorialManager.h"
 
@@ -119,6 +121,28 @@ TEST_F(Tutorial, APlayerWhoNeverDragsKeepsTheLessonAcrossALossAndItStartsOnlyOnc
     tap(game().menuHome->bPlay.get());
     EXPECT_FALSE(lesson().isActive) << "the lesson starts at most once a run";
     EXPECT_FALSE(lessonShown());
+}
+
+TEST_F(Tutorial, TheLeaveQuestionIsNeverHiddenByTheLessonOrTheTapHint) {
+    bootOnLevel(1);
+    tap(game().menuHome->bPlay.get());
+    ASSERT_TRUE(lessonShown());
+    Kelvora::ConfirmDialog& question = *game().menuGame->leaveConfirm;
+    tap(game().menuGame->bBack.get());
+    ASSERT_TRUE(question.IsOpen());
+    EXPECT_FALSE(lessonShown()) << "the lesson stands over the in-game screen: it steps aside for the question";
+    EXPECT_TRUE(lesson().isActive) << "but it is not over";
+    tap(question.bNo.get());
+    ASSERT_FALSE(question.IsOpen());
+    EXPECT_TRUE(lessonShown()) << "back once the question is answered";
+
+    dragAcross();
+    ASSERT_TRUE(tapHintShown());
+    tap(game().menuGame->bBack.get());
+    ASSERT_TRUE(question.IsOpen());
+    EXPECT_FALSE(tapHintShown());
+    tap(question.bNo.get());
+    EXPECT_TRUE(tapHintShown()) << "the tap hint waits for its hero, as before the question";
 }
 
 TEST_F(Tutorial, AfterLevelOneThereIsNoLessonAndADragChangesNothing) {
