@@ -30,12 +30,6 @@ bool visibleTo(const Component& c, int mask) {
 } // namespace
 
 GlEffectBatch::GlEffectBatch() {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = GLsizei(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -46,12 +40,6 @@ GlEffectBatch::GlEffectBatch() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
     glBindVertexArray(0);
-}
-
-GlEffectBatch::~GlEffectBatch() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
 }
 
 void GlEffectBatch::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color, const Vec2& shape) {
@@ -208,8 +196,8 @@ void GlEffectBatch::ensureIndices(std::size_t quads) {
         const std::uint32_t pattern[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
         std::copy(pattern, pattern + 6, indices.begin() + std::ptrdiff_t(q) * 6);
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBindVertexArray(arrays_.vao());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, arrays_.ibo());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     indexQuads_ = capacity;
@@ -219,7 +207,7 @@ void GlEffectBatch::upload() {
     if (vertices_.empty()) return;
     ensureIndices(vertices_.size() / 4);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, arrays_.vbo());
     // Grow in steps and rewrite in place: no reallocation of the buffer in a steady scene.
     if (bytes > vboBytes_) {
         vboBytes_ = std::max(bytes, vboBytes_ * 2);
@@ -232,7 +220,7 @@ void GlEffectBatch::draw(const Draw& d, GlResources& resources) const {
     if (d.quadCount == 0) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.texture(d.texture));
-    glBindVertexArray(vao_);
+    glBindVertexArray(arrays_.vao());
     glDrawElements(GL_TRIANGLES, GLsizei(d.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::size_t(d.firstQuad) * 6 * sizeof(std::uint32_t)));
     glBindVertexArray(0);

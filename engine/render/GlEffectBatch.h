@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/GlVertexArray.h"
 
 namespace engine {
 
@@ -40,7 +41,6 @@ public:
     };
 
     GlEffectBatch();
-    ~GlEffectBatch();
     GlEffectBatch(const GlEffectBatch&) = delete;
     GlEffectBatch& operator=(const GlEffectBatch&) = delete;
 
@@ -71,7 +71,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Draw> shadows_, transparent_, overlays_;
     int particles_ = 0;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GlVertexArray arrays_; ///< made in the constructor, with the GL context current
     std::size_t indexQuads_ = 0, vboBytes_ = 0;
 };
 

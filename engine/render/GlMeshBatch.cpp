@@ -29,20 +29,8 @@ bool GlMeshBatch::drawsBefore(const Material& a, const Material& b) {
 }
 
 GlMeshBatch::GlMeshBatch() {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     describeMeshVertexLayout();
     glBindVertexArray(0);
-}
-
-GlMeshBatch::~GlMeshBatch() {
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-    glDeleteVertexArrays(1, &vao_);
 }
 
 void GlMeshBatch::clear() {
@@ -77,8 +65,8 @@ void GlMeshBatch::add(const Mesh& mesh, const Mat4& model, const Color& tint) {
 
 void GlMeshBatch::upload() {
     if (indices_.empty()) return;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindVertexArray(arrays_.vao());
+    glBindBuffer(GL_ARRAY_BUFFER, arrays_.vbo());
     const std::size_t vbytes = vertices_.size() * sizeof(MeshVertex);
     const std::size_t ibytes = indices_.size() * sizeof(std::uint32_t);
     // Grown, never shrunk: a steady scene reuses its buffers frame after frame.
@@ -97,7 +85,7 @@ void GlMeshBatch::upload() {
 
 void GlMeshBatch::draw(const Range& range) const {
     if (range.indexCount == 0) return;
-    glBindVertexArray(vao_);
+    glBindVertexArray(arrays_.vao());
     glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::size_t(range.firstIndex) * sizeof(std::uint32_t)));
     glBindVertexArray(0);

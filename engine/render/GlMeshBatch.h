@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/GlVertexArray.h"
 
 namespace engine {
 
@@ -31,7 +32,6 @@ public:
     };
 
     GlMeshBatch();
-    ~GlMeshBatch();
     GlMeshBatch(const GlMeshBatch&) = delete;
     GlMeshBatch& operator=(const GlMeshBatch&) = delete;
 
@@ -52,7 +52,7 @@ private:
     std::vector<MeshVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Range> ranges_;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GlVertexArray arrays_; ///< made in the constructor, with the GL context current
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
 };
 

@@ -24,12 +24,6 @@ bool indicesInRange(const DrawList2D& list, const DrawCommand2D& cmd, std::size_
 
 GlOverlay::GlOverlay(bool gles)
     : program_(std::make_unique<GlProgram>("overlay", GlShaderSource::overlayVertex, GlShaderSource::overlayFragment, gles)) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = GLsizei(sizeof(Vertex2D));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
@@ -40,17 +34,11 @@ GlOverlay::GlOverlay(bool gles)
     glBindVertexArray(0);
 }
 
-GlOverlay::~GlOverlay() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-}
-
 int GlOverlay::draw(const DrawList2D& list, int screenWidth, int screenHeight, GlResources& resources) {
     if (list.commands.empty() || list.indices.empty()) return 0;
-    glBindVertexArray(vao_);
+    glBindVertexArray(arrays_.vao());
     const std::size_t vbytes = list.vertices.size() * sizeof(Vertex2D), ibytes = list.indices.size() * sizeof(std::uint32_t);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, arrays_.vbo());
     if (vbytes > vboBytes_) {
         vboBytes_ = std::max(vbytes, vboBytes_ * 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);

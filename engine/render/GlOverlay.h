@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/render/GlVertexArray.h"
+
 namespace engine {
 
 class DrawList2D;
@@ -13,7 +15,6 @@ class GlResources;
 class GlOverlay {
 public:
     explicit GlOverlay(bool gles);
-    ~GlOverlay();
     GlOverlay(const GlOverlay&) = delete;
     GlOverlay& operator=(const GlOverlay&) = delete;
 
@@ -24,7 +25,7 @@ public:
 
 private:
     std::unique_ptr<GlProgram> program_;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GlVertexArray arrays_; ///< made in the constructor, with the GL context current
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
     std::size_t rejected_ = 0;
 };
