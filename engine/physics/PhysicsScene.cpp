@@ -81,6 +81,27 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < kTolerance;
 }
 
+/// Bullet's world, but a body at rest costs nothing in the motion prediction. Bullet predicts every
+/// dynamic body each step, asleep or not; a sleeping body has no velocity (Bullet zeroes it when it
+/// puts the body to sleep, and whatever sets one wakes it first), so its prediction only rewrites its
+/// interpolation pose with its own pose. Nothing reads that pose before the body is active again: a
+/// step bounds and solves only active bodies, a body woken by a contact is integrated afresh in that
+/// same step, and moving one by hand sets both poses.
+class RestingDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 } // namespace
 
 ColliderProxy::~ColliderProxy() = default;
@@ -92,7 +113,7 @@ struct PhysicsScene::Bullet {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    RestingDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerPairFilter filter;
 };
 
