@@ -43,6 +43,13 @@ public:
 /// A kinematic body that jumps further than this within one step is teleported rather than swept,
 /// so a unit placed at its spawn point does not fling whatever stands there.
 constexpr float kTeleportDistance = 2.0f;
+/// How long a dynamic body must stay under Bullet's sleeping speeds (0.8 m/s, 1 rad/s) before it
+/// sleeps with everything it touches. Bullet's own 2 s kept each fallen ragdoll in the solver for two
+/// more seconds once it had come to lie on the ground, which made settled corpses the largest cost of
+/// a fight; a body that slow for half a second has stopped to the eye. A sleeping body stays exactly
+/// where it lies until something wakes it: a force, a velocity or a move by hand (Rigidbody), a new
+/// joint or shape, or a contact with a body that moves.
+constexpr float kSettleSeconds = 0.5f;
 /// Bodies never get a mass below this (a zero mass would make Bullet treat them as static).
 constexpr float kMinimumMass = 1e-4f;
 
@@ -126,6 +133,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world), bullet_(std::make_uniq
     dynamics_->setGravity(toBt(gravity_));
     // Objects that move are re-bounded when they move (sync); no need to touch every AABB each step.
     dynamics_->setForceUpdateAllAabbs(false);
+    // Bullet keeps this one setting for the whole process; every world here uses the same.
+    gDeactivationTime = kSettleSeconds;
     collides_.fill(kAllLayers);
     layerSyncedEpoch_.fill(~0ull);
     layerConnection_ = world_.layerChanged.connect([this](GameObject& object) { onLayerChanged(object); });

@@ -65,8 +65,9 @@ public:
     /// Adds a force at a world point: the force through the centre of mass plus the torque it makes.
     void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
 
-    /// A dynamic body at rest for a while sleeps until something wakes it (a force, a velocity, a
-    /// contact with a moving body, a teleport).
+    /// A dynamic body slower than 0.8 m/s and 1 rad/s for half a second (with all it touches) sleeps
+    /// where it lies until something wakes it (a force, a velocity, a contact with a moving body, a
+    /// teleport); while asleep it costs the simulation nothing.
     bool isSleeping() const;
     void wakeUp();
 

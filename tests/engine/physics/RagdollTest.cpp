@@ -130,6 +130,62 @@ TEST_F(RagdollTest, APushOnDeathMovesTheWholeBodyAlongIt) {
     EXPECT_GT(hips.object->transform().position().z, 0.5f);
 }
 
+TEST_F(RagdollTest, AFallenRagdollSleepsWhereItLiesUntilSomethingWakesIt) {
+    steps(5);
+    die();
+    ragdoll->addForce({60, 0, 20});
+    // Down within a second, then still: asleep within two more, and not one bone moves while asleep.
+    int stepsToSleep = 0;
+    const auto allAsleep = [&] {
+        for (Bone* bone : bones())
+            if (!bone->body->isSleeping()) return false;
+        return true;
+    };
+    while (!allAsleep() && stepsToSleep < 600) {
+        steps(1);
+        ++stepsToSleep;
+    }
+    EXPECT_LE(stepsToSleep, 150) << "a ragdoll lying still sleeps soon after it stopped";
+    std::vector<Vec3> lying;
+    std::vector<Quat> turned;
+    for (Bone* bone : bones()) {
+        lying.push_back(bone->object->transform().position());
+        turned.push_back(bone->object->transform().rotation());
+    }
+    steps(300);
+    for (std::size_t i = 0; i < bones().size(); ++i) {
+        SCOPED_TRACE(bones()[i]->object->name());
+        EXPECT_TRUE(bones()[i]->body->isSleeping());
+        EXPECT_EQ(bones()[i]->object->transform().position(), lying[i]) << "lies exactly where it fell";
+        EXPECT_EQ(bones()[i]->object->transform().rotation(), turned[i]);
+    }
+    const auto hit = physics.raycast(head.object->transform().position() + Vec3(0, 3, 0), {0, -1, 0}, 5.0f,
+                                     layerMask(kLimbs));
+    ASSERT_TRUE(hit.has_value()) << "an asleep body still answers queries where it lies";
+
+    // A blow on one bone wakes the whole ragdoll through its joints.
+    head.body->addForce({0, 0, 400});
+    steps(1);
+    for (Bone* bone : bones()) EXPECT_FALSE(bone->body->isSleeping()) << bone->object->name();
+    steps(20);
+    EXPECT_GT(glm::distance(head.object->transform().position(), lying[2]), 0.05f) << "and it moves";
+}
+
+TEST_F(RagdollTest, ABodyMovingIntoASleepingRagdollWakesAndPushesIt) {
+    steps(5);
+    die();
+    steps(240);
+    for (Bone* bone : bones()) ASSERT_TRUE(bone->body->isSleeping()) << bone->object->name();
+    const Vec3 hipsAt = hips.object->transform().position();
+    GameObject& pusher = box("Pusher", hipsAt + Vec3(-3, 0.2f, 0), {1, 1, 1}, kUnits);
+    body(pusher, 1.0f, true);
+    for (int i = 0; i < 120; ++i) {
+        pusher.transform().translate({2.0f * float(Clock::kFixedStep), 0, 0}, Space::World);
+        steps(1);
+    }
+    EXPECT_GT(hips.object->transform().position().x, hipsAt.x + 0.5f) << "woken by the contact and pushed along";
+}
+
 TEST_F(RagdollTest, JointsFollowTheLifeOfTheirBodies) {
     ASSERT_TRUE(head.joint->isConnected());
     spine.object->setActive(false); // takes the head with it
