@@ -86,6 +86,7 @@ private:
         Vec3 requested{0.0f};   // destination as asked, re-snapped when the mesh changes
         Vec3 destination{0.0f}; // snapped onto the mesh
         std::uint64_t destinationRef = 0;
+        std::uint64_t snappedGeneration = 0; // the mesh generation `destination` was snapped on
         bool written = false; // lastWritten is the object's position as navigation left it
         Vec3 lastWritten{0.0f};
         // The crowd position navigation's last write-back came from, and the object's pose version

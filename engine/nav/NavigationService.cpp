@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -284,13 +285,20 @@ struct NavigationService::Impl {
     /// Snaps `target` onto the mesh and steers the agent there.
     bool retarget(NavMeshAgent& a, const Vec3& target) {
         auto& st = a.state_;
-        dtPolyRef ref = 0;
-        Vec3 snapped;
-        if (!nearestAnywhere(target, ref, snapped)) return false;
-        st.hasDestination = true;
-        st.requested = target;
-        st.destination = snapped;
-        st.destinationRef = ref;
+        // The mesh does not change between surface changes, so the same point snaps to the same
+        // place: a unit that asks every frame for a target standing still searches the mesh once.
+        const bool snappedAlready = st.hasDestination && st.snappedGeneration == generation &&
+                                    std::memcmp(&st.requested, &target, sizeof target) == 0;
+        if (!snappedAlready) {
+            dtPolyRef ref = 0;
+            Vec3 snapped;
+            if (!nearestAnywhere(target, ref, snapped)) return false;
+            st.hasDestination = true;
+            st.requested = target;
+            st.destination = snapped;
+            st.destinationRef = ref;
+            st.snappedGeneration = generation;
+        }
         steer(a);
         return true;
     }

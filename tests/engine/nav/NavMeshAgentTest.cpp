@@ -181,6 +181,26 @@ TEST(NavMeshAgent, DestinationOffTheMeshGoesToTheNearestPoint) {
     }
 }
 
+TEST(NavMeshAgent, TheSameDestinationAskedAgainIsSnappedOntoTheMeshInUse) {
+    NavTestWorld t;
+    ASSERT_TRUE(t.build());
+    NavMeshAgent& agent = t.spawnAgent({-3, 0, -3});
+    const Vec3 beyondTheEdge{30, 0, 2};
+    ASSERT_TRUE(agent.setDestination(beyondTheEdge));
+    EXPECT_LT(glm::distance(agent.destination(), Vec3(9.5f, 0, 2)), 0.35f);
+    t.step();
+    ASSERT_TRUE(agent.setDestination(beyondTheEdge)) << "asked again, as a unit chasing a still target does";
+    EXPECT_LT(glm::distance(agent.destination(), Vec3(9.5f, 0, 2)), 0.35f);
+
+    // A smaller map takes over: the same request must land on its edge, not where the old one ended.
+    GameObject& next = t.createMap("SmallerMap", 5.0f);
+    ASSERT_TRUE(next.getComponent<NavMeshSurface>()->build());
+    ASSERT_TRUE(agent.setDestination(beyondTheEdge));
+    EXPECT_LT(glm::distance(agent.destination(), Vec3(4.5f, 0, 2)), 0.35f)
+        << "got " << agent.destination().x << ", " << agent.destination().y << ", " << agent.destination().z;
+    EXPECT_TRUE(t.runUntil(8.0f, [&] { return arrived(agent, agent.destination(), 0.2f); }));
+}
+
 TEST(NavMeshAgent, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     NavTestWorld t;
     t.addBox(*t.map, {16, -0.5f, 0}, {4, 1, 4}, NavMeshSourceRole::Walkable); // an island across a gap
