@@ -186,16 +186,26 @@ void main() {
 }
 )";
 
+// Each overlay vertex names the texture slot it samples and its clip box (pixels, top-left origin,
+// snapped to whole pixels): a fragment is kept when its centre lies inside the box, the same pixels
+// a scissor box would keep. The slots are picked with constant indices, as both dialects require,
+// and sampled at level 0 (UI textures have no mipmaps, so this is what texture() would return).
 const char* const GlShaderSource::overlayVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_clip;
+layout(location = 4) in float a_slot;
 uniform vec2 u_screenSize;
 out vec2 v_uv;
 out vec4 v_color;
+flat out vec4 v_clip;
+flat out int v_slot;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_clip = a_clip;
+    v_slot = int(a_slot + 0.5);
     gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -203,10 +213,34 @@ void main() {
 const char* const GlShaderSource::overlayFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
-uniform sampler2D u_texture;
+flat in vec4 v_clip;
+flat in int v_slot;
+uniform vec2 u_screenSize;
+uniform sampler2D u_texture0;
+uniform sampler2D u_texture1;
+uniform sampler2D u_texture2;
+uniform sampler2D u_texture3;
+uniform sampler2D u_texture4;
+uniform sampler2D u_texture5;
+uniform sampler2D u_texture6;
+uniform sampler2D u_texture7;
 out vec4 o_color;
 void main() {
-    o_color = v_color * texture(u_texture, v_uv);
+    vec2 p = vec2(gl_FragCoord.x, u_screenSize.y - gl_FragCoord.y);
+    if (p.x < v_clip.x || p.y < v_clip.y || p.x >= v_clip.z || p.y >= v_clip.w) discard;
+    vec4 t;
+    if (v_slot < 4) {
+        if (v_slot == 0) t = textureLod(u_texture0, v_uv, 0.0);
+        else if (v_slot == 1) t = textureLod(u_texture1, v_uv, 0.0);
+        else if (v_slot == 2) t = textureLod(u_texture2, v_uv, 0.0);
+        else t = textureLod(u_texture3, v_uv, 0.0);
+    } else {
+        if (v_slot == 4) t = textureLod(u_texture4, v_uv, 0.0);
+        else if (v_slot == 5) t = textureLod(u_texture5, v_uv, 0.0);
+        else if (v_slot == 6) t = textureLod(u_texture6, v_uv, 0.0);
+        else t = textureLod(u_texture7, v_uv, 0.0);
+    }
+    o_color = v_color * t;
 }
 )";
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "OffscreenScene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -125,6 +127,45 @@ TEST_P(Scene, drawsTheOverlayOverThe3dViewWithAlphaAndClips) {
     EXPECT_LT(test::colorDistance(test::meanColor(img, 100, 205, 160, 215), test::meanColor(plain, 100, 205, 160, 215)),
               0.02f)
         << "nothing drawn outside the clip";
+}
+
+// The overlay draws many textures, clips and blends in few draws; every quad must still show its
+// own texture, in list order, inside its own clip.
+TEST_P(Scene, overlayQuadsOfManyTexturesKeepTheirTextureOrderAndClipInFewDraws) {
+    KnownScene k(GetParam());
+    constexpr int kTextures = 12; // more than one draw's texture slots
+    std::vector<std::shared_ptr<Texture>> textures;
+    const auto colourOf = [](int i) { return Color(float(i % 3) * 0.5f, float(i / 3 % 2), float(i / 6)); };
+    for (int i = 0; i < kTextures; ++i) {
+        Image one(1, 1);
+        one.setPixel(0, 0, colourOf(i));
+        textures.push_back(Texture::fromImage(one, TextureFilter::Nearest));
+    }
+    k.s.render->addOverlayProvider([&textures](DrawList2D& list, const Screen&) {
+        for (int i = 0; i < kTextures; ++i) // a column of squares, each its own texture
+            list.addRect({10, 10 + 20.0f * float(i), 16, 16}, {0, 0}, {1, 1}, Color::white(), textures[std::size_t(i)]);
+        // Over square 0, square 1's texture clipped to its left part (a clip edge off the pixel grid
+        // snaps outwards): the later quad wins where it is drawn, and only there.
+        list.addRect({10, 10, 16, 16}, {0, 0}, {1, 1}, Color::white(), textures[1], PixelRect{10, 10, 7.5f, 16});
+        // Additive white over square 2 brightens it fully; a clip that covers nothing draws nothing.
+        list.addRect({10, 50, 16, 16}, {0, 0}, {1, 1}, Color::white(), nullptr, std::nullopt, BlendMode2D::Additive);
+        list.addRect({10, 70, 16, 16}, {0, 0}, {1, 1}, Color(1, 0, 1), nullptr, PixelRect{10, 70, 0, 16});
+        // A command indexing the vertices of square 4 again, with another texture and a clip.
+        const auto first = std::uint32_t(list.indices.size());
+        for (std::uint32_t i : {16u, 17u, 18u, 16u, 18u, 19u}) list.indices.push_back(i);
+        list.commands.push_back({textures[5], first, 6, PixelRect{18, 90, 8, 16}, BlendMode2D::Alpha});
+    });
+    const Image img = k.s.frame();
+    for (int i = 5; i < kTextures; ++i) // squares 0 to 4 are drawn over below
+        EXPECT_LT(test::colorDistance(img.pixel(18, 18 + 20 * i), colourOf(i)), 0.01f) << "square " << i;
+    EXPECT_LT(test::colorDistance(img.pixel(17, 18), colourOf(1)), 0.01f) << "the pixel the clip edge cuts is drawn";
+    EXPECT_LT(test::colorDistance(img.pixel(18, 18), colourOf(0)), 0.01f) << "right of the clip, the square below";
+    EXPECT_LT(test::colorDistance(img.pixel(18, 38), colourOf(1)), 0.01f);
+    EXPECT_LT(test::colorDistance(img.pixel(18, 58), Color(1, 1, 1)), 0.01f) << "additive white";
+    EXPECT_LT(test::colorDistance(img.pixel(18, 78), colourOf(3)), 0.01f) << "the empty clip drew nothing";
+    EXPECT_LT(test::colorDistance(img.pixel(14, 98), colourOf(4)), 0.01f) << "shared vertices keep their first texture";
+    EXPECT_LT(test::colorDistance(img.pixel(22, 98), colourOf(5)), 0.01f) << "and the second command draws its own";
+    EXPECT_LE(k.s.render->stats().overlayCommands, 5) << "17 commands batch into few draws";
 }
 
 TEST_P(Scene, recolouringASharedMaterialShowsOnEveryUserNextFrame) {
