@@ -4,6 +4,7 @@
 #include "../rules/UnitFixture.h"
 #include "../spine/ScriptedAds.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -289,6 +290,43 @@ TEST_F(PowerButtons, TwoOrThreeButtonsSitSideBySideInTheirRowBesideTheCardOnEver
             card.hero()->Die();
             run(0.1);
         }
+}
+
+// The lock's text is read on a round button: every line, as drawn, stays inside the circle and
+// above the advert pill at its foot, in both languages and on small and large screens.
+TEST_F(PowerButtons, ALockedButtonsTextFitsInsideItsCircleAboveTheAdvertPill) {
+    auto bounds = [](const engine::GameObject& o) { return o.getComponent<engine::ui::RectTransform>()->screenBounds(); };
+    int nick = 0;
+    for (const auto& [width, height] : {std::pair{360, 780}, std::pair{720, 1560}, std::pair{1248, 2688}}) {
+        world_->services().get<engine::Screen>().resize(width, height);
+        UIHero& card = cardFor({"Powers/Quick"}, 10.0f, "Lock" + std::to_string(nick++));
+        run(0.6);
+        BPower& b = *buttonsOf(card).at(0);
+        for (const char* text : {"Unlock at Hero Level 3", "Débloqué au niveau 7 du héros"}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ": " + text);
+            b.tUnlock->setText(text);
+            run(1.0 / 60.0);
+            world_->services().get<engine::ui::UiService>().updateLayout();
+            const engine::PixelRect face = bounds(b.bAction->gameObject());
+            const engine::PixelRect box = bounds(b.tUnlock->gameObject());
+            const engine::Transform* ad = b.unlockReward->transform().find("Ad");
+            ASSERT_NE(ad, nullptr);
+            const engine::PixelRect pill = bounds(ad->gameObject());
+            const auto& layout = b.tUnlock->layoutFor(b.tUnlock->getComponent<engine::ui::RectTransform>()->rect());
+            ASSERT_FALSE(layout.lines.empty());
+            const float radius = face.width / 2, cx = face.x + radius, cy = face.y + face.height / 2;
+            const float top = box.y + (box.height - layout.height()) / 2; // the text is centred in its box
+            EXPECT_LE(top + layout.height(), pill.y + 0.5f) << "clear of the advert pill";
+            for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+                const float w = layout.lines[i].width, y0 = top + float(i) * layout.lineHeight;
+                for (const float y : {y0, y0 + layout.lineHeight})
+                    for (const float x : {cx - w / 2, cx + w / 2})
+                        EXPECT_LE(std::hypot(x - cx, y - cy), radius + 0.5f) << "line " << i << " leaves the circle";
+            }
+        }
+        card.hero()->Die();
+        run(0.1);
+    }
 }
 
 TEST_F(PowerButtons, TheCardShowsOneLifeMarkPerWholeHitPoint) {
