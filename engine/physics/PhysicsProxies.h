@@ -83,6 +83,11 @@ struct BodyProxy {
     bool inWorld = false;
     int filterLayer = -1;
     bool freshPose = true; // no step since it was made: its first moves are teleports
+    // Kinematic: Bullet's last velocity update found the body where it already was (its target
+    // pose, bit for bit, the pose it started that step from), with this step length. While that
+    // still holds, another update would compute the same velocities from the same poses.
+    bool restedAtLastSave = false;
+    float restedStep = 0.0f;
     bool poseKnown = false;
     std::uint32_t poseVersion = 0;
 

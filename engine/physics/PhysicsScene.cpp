@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -82,6 +83,15 @@ void eraseSlot(std::vector<std::unique_ptr<Proxy>>& list, Proxy& proxy) {
     list.pop_back();
 }
 
+/// Bit for bit the same pose (a rotation or position that is only numerically equal does not count).
+bool samePoseBits(const btTransform& a, const btTransform& b) {
+    const auto sameRow = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    return sameRow(a.getOrigin(), b.getOrigin()) && sameRow(a.getBasis()[0], b.getBasis()[0]) &&
+           sameRow(a.getBasis()[1], b.getBasis()[1]) && sameRow(a.getBasis()[2], b.getBasis()[2]);
+}
+
 bool sameTransform(const btTransform& a, const btTransform& b) {
     constexpr btScalar kTolerance = 1e-6f;
     return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
@@ -99,6 +109,24 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
 protected:
+    /// Bullet derives each kinematic body's velocities from its move since the last step. A body
+    /// that stands where it stood (an idle unit's bone between two animated poses, a unit waiting)
+    /// already holds the velocities that update would compute again from the same two poses, so it
+    /// is skipped; any pose written by hand or a switch to kinematic makes the next step update it.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            auto* proxy = static_cast<BodyProxy*>(body->getUserPointer());
+            const bool still = samePoseBits(static_cast<const TargetMotionState*>(body->getMotionState())->target,
+                                            body->getInterpolationWorldTransform());
+            if (still && proxy->restedAtLastSave && proxy->restedStep == timeStep) continue;
+            body->saveKinematicState(timeStep);
+            proxy->restedAtLastSave = still;
+            proxy->restedStep = timeStep;
+        }
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -412,6 +440,7 @@ void PhysicsScene::syncBodySettings(BodyProxy& b) {
         body.setInterpolationWorldTransform(body.getWorldTransform());
         body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
         body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b.restedAtLastSave = false;
         if (b.kinematic) {
             static_cast<TargetMotionState&>(*b.motion).target = body.getWorldTransform();
             body.setMotionState(b.motion.get());
@@ -438,6 +467,7 @@ void PhysicsScene::syncBodyPose(BodyProxy& b) {
     if (b.kinematic) {
         static_cast<TargetMotionState&>(*b.motion).target = pose;
         body.setWorldTransform(pose);
+        b.restedAtLastSave = false;
         const bool jump = (pose.getOrigin() - body.getInterpolationWorldTransform().getOrigin()).length() > kTeleportDistance;
         if (b.freshPose || jump) body.setInterpolationWorldTransform(pose);
     } else {

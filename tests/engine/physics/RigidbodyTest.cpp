@@ -109,6 +109,23 @@ TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndGravityAndFollowTheirTransform
     EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, -1, 0}));
 }
 
+TEST_F(PhysicsTest, AKinematicBodysVelocityFollowsItsMovesAfterStandingStill) {
+    GameObject& o = box("Mover", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& rb = body(o, 1.0f, true);
+    // Still, moving, still again, and moving after a long wait: each step's velocity is its last move.
+    const struct {
+        int steps;
+        float speed;
+    } phases[] = {{30, 0.0f}, {10, 3.0f}, {30, 0.0f}, {5, -2.0f}, {1, 0.0f}};
+    for (const auto& phase : phases)
+        for (int i = 0; i < phase.steps; ++i) {
+            o.transform().translate({phase.speed * kDt, 0, 0}, Space::World);
+            steps(1);
+            EXPECT_NEAR(rb.velocity().x, phase.speed, 1e-3f) << "speed " << phase.speed << ", step " << i;
+            EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-3f);
+        }
+}
+
 TEST_F(PhysicsTest, AMovingKinematicBodyPushesADynamicOneAlongWithoutFlingingIt) {
     ground();
     GameObject& pusher = box("Pusher", {-3, 0.5f, 0}, {1, 1, 1});
