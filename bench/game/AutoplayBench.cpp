@@ -3,7 +3,8 @@
 // over all seeds, how many game seconds pass per real second, the main thread's CPU time per frame
 // (thread CPU clock) beside its wall time, median and p99, the slowest frame after the first, the
 // peak resident memory; then the same per map (which maps cost most per game second) and for the
-// busiest step (the frames with the most units alive on the field).
+// busiest step (the frames with the most units alive on the field). Frames over 16.7 ms are counted apart
+// at a map start (the frame that builds an attempt's map) and in play, with the map starts' own figures.
 //
 //   bench_autoplay [--levels N=10] [--seeds LIST=1] [--quiet]
 //     LIST: "3", "1-5" or "1,4,9"; --quiet leaves out the bot's attempt lines.
@@ -29,6 +30,7 @@
 
 #include "FieldUnits.h"
 #include "engine/assets/ContentLibrary.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -54,6 +56,7 @@ struct FrameRecord {
     float wallMs = 0; // wall time of World::step
     std::int16_t units = 0;
     std::int16_t map = -1; // index into the run's map names; -1 before the first map
+    bool mapStart = false; // the frame that made a new map (a new attempt's set-up)
 };
 
 /// What a child sends back: its frames, the maps they refer to, and the totals.
@@ -143,6 +146,7 @@ RunResult play(const Options& options, std::uint32_t seed) {
 
     using Clock = std::chrono::steady_clock;
     std::map<std::string, int> mapIndex;
+    engine::Handle<Kelvora::Map> lastMap; // a handle, so a new map at a freed one's address still counts
     const auto start = Clock::now();
     const double startGame = world.clock().timePrecise();
     constexpr std::uint64_t kFrameCap = 60ull * 60 * 60 * 4; // four hours of game time at most
@@ -155,6 +159,11 @@ RunResult play(const Options& options, std::uint32_t seed) {
         frame.wallMs = float(std::chrono::duration<double, std::milli>(Clock::now() - wall0).count());
         frame.cpuMs = float((cpu1 - cpu0) * 1e3);
         frame.units = std::int16_t(bench::unitsOnField());
+        const Kelvora::Game* game = Kelvora::KVBehaviour::game();
+        if (Kelvora::Map* now = game ? game->map() : nullptr; now && now != lastMap.get()) {
+            frame.mapStart = true;
+            lastMap = engine::Handle<Kelvora::Map>(now);
+        }
         if (const std::string name = currentMapName(); !name.empty()) {
             auto [it, added] = mapIndex.try_emplace(name, int(r.maps.size()));
             if (added) r.maps.push_back(name);
@@ -324,11 +333,17 @@ void printRuns(const std::vector<RunResult>& runs) {
     std::printf("| frame CPU median / p99 | %.3f / %.3f ms |\n", all.cpuMedian, all.cpuP99);
     std::printf("| frame wall median / p99 | %.3f / %.3f ms |\n", all.wallMedian, all.wallP99);
     std::printf("| slowest frame after the first: wall / CPU | %.2f / %.2f ms |\n", all.wallMax, all.cpuMax);
-    std::printf("| frames over 16.7 ms (wall, after the first) | ");
-    std::size_t over = 0;
+    std::size_t overAtMapStart = 0, overInPlay = 0;
     for (const RunResult& r : runs)
-        for (std::size_t i = 1; i < r.frames.size(); ++i) over += r.frames[i].wallMs > 16.7f ? 1 : 0;
-    std::printf("%zu |\n", over);
+        for (std::size_t i = 1; i < r.frames.size(); ++i)
+            if (r.frames[i].wallMs > 16.7f) ++(r.frames[i].mapStart ? overAtMapStart : overInPlay);
+    std::printf("| frames over 16.7 ms (wall, after the first): at a map start / in play | %zu / %zu |\n", overAtMapStart,
+                overInPlay);
+    const FrameStats starts = statsOf(runs, [](const RunResult&, const FrameRecord& f) { return f.mapStart; });
+    const FrameStats play = statsOf(runs, [](const RunResult&, const FrameRecord& f) { return !f.mapStart; });
+    std::printf("| map start frames: count, wall median / slowest after the first | %zu, %.2f / %.2f ms |\n", starts.frames,
+                starts.wallMedian, starts.wallMax);
+    std::printf("| other frames: slowest after the first (wall / CPU) | %.2f / %.2f ms |\n", play.wallMax, play.cpuMax);
     std::printf("| peak memory (largest seed) | %.1f MiB |\n", double(peak) / 1024.0);
 }
 
