@@ -6,15 +6,14 @@
 
 namespace engine {
 
-/// A FieldSource over a parsed JSON document. Keeps the document alive while any view of it lives.
-/// The JSON library stays inside this module: the header exposes engine types only.
+class JsonDocument;
+
+/// A FieldSource over a parsed JSON document (JsonDocument). Keeps the document alive while any view
+/// of it lives. The JSON library stays inside this module: the header exposes engine types only.
 class JsonFieldSource final : public FieldSource {
 public:
-    /// Arrays and objects nested deeper than this are refused (the shipped content needs about 20).
-    static constexpr std::size_t kMaxNesting = 256;
-
     /// Parses `text`; throws ContentError naming `fileForMessages` when it is not valid JSON, holds a
-    /// number a double cannot represent or nests deeper than kMaxNesting.
+    /// number a double cannot represent or nests deeper than JsonDocument::kMaxNesting.
     static std::unique_ptr<JsonFieldSource> parse(const std::string& text, const std::string& fileForMessages);
     /// Reads and parses a file; throws ContentError when it is missing, unreadable or not JSON.
     static std::unique_ptr<JsonFieldSource> parseFile(const std::string& file);
@@ -28,16 +27,14 @@ public:
     std::unique_ptr<FieldSource> element(std::size_t index) const override;
     std::unique_ptr<FieldSource> member(std::string_view key) const override;
     std::vector<std::string> keys() const override;
-    std::string path() const override { return path_.empty() ? "/" : path_; }
-
-    struct Document;
+    /// Worked out from the node's place in the document when asked: views made while reading carry
+    /// no path of their own (building one per element and member was a large share of a map's load).
+    std::string path() const override;
 
 private:
-    JsonFieldSource(std::shared_ptr<const Document> doc, const void* node, std::string path)
-        : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}
-    std::shared_ptr<const Document> doc_;
-    const void* node_; // a node of doc_'s JSON tree
-    std::string path_;
+    JsonFieldSource(std::shared_ptr<const JsonDocument> doc, const void* node) : doc_(std::move(doc)), node_(node) {}
+    std::shared_ptr<const JsonDocument> doc_;
+    const void* node_; // a JsonDocument::Node of doc_
 };
 
 } // namespace engine
