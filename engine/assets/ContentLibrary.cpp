@@ -107,6 +107,11 @@ GameObject& ContentLibrary::loadTemplate(std::string_view resourcePath) {
     }
 }
 
+bool ContentLibrary::hasTemplate(std::string_view resourcePath) const {
+    const auto it = impl_->templates.find(resourcePath);
+    return it != impl_->templates.end() && it->second.get();
+}
+
 GameObject& ContentLibrary::loadScene(std::string_view resourcePath) {
     GameObject& prototype = loadTemplate(resourcePath);
     return world_.instantiate(prototype);

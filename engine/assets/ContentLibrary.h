@@ -72,6 +72,8 @@ public:
 
     /// Prototype root of the template (loaded on first use). Throws ContentError.
     GameObject& loadTemplate(std::string_view resourcePath);
+    /// Whether the template is loaded (its prototype kept), so loadTemplate would only look it up.
+    bool hasTemplate(std::string_view resourcePath) const;
     /// Loads a scene template and instantiates it, active, at the top level. Throws ContentError.
     GameObject& loadScene(std::string_view resourcePath);
 

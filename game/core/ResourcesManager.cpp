@@ -4,6 +4,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
 #include "game/core/DataManager.h"
+#include "game/core/Game.h"
 #include "game/world/Map.h"
 
 namespace Kelvora {
@@ -41,6 +42,44 @@ void ResourcesManager::CheckCatalogue() const {
     if (ignoreFirstMapRandom < 0 || ignoreFirstMapRandom > n - 1)
         throw engine::ContentError(owner + ": ignoreFirstMapRandom is " + std::to_string(ignoreFirstMapRandom) +
                                    " but must lie between 0 and " + std::to_string(n - 1));
+}
+
+std::vector<std::string> ResourcesManager::NextMapCandidates() const {
+    if (_mapLast.get()) return {};
+    const int n = mapCount ? mapCount->numberMaps : 0;
+    const DataManager* data = dataManager();
+    const int i = (data ? data->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
+    if (i < 0) return {};
+    if (i < n) return {MapPath(i)};
+    std::vector<std::string> drawable; // what GetMap's draw can pick
+    for (int m = ignoreFirstMapRandom; m < n; ++m) drawable.push_back(MapPath(m));
+    return drawable;
+}
+
+void ResourcesManager::onUpdate() {
+    const Game* g = game();
+    const Game::States state = g ? g->state() : Game::States::None;
+    if (int(state) != _lastState) _framesOnResult = 0; // a new screen, even when states changed between frames
+    _lastState = int(state);
+    const bool onResult = state == Game::States::Win || state == Game::States::Lose;
+    _framesOnResult = onResult ? _framesOnResult + 1 : 0;
+    // Not in the frame that ended the attempt (the last blow, the result screen's set-up).
+    if (_framesOnResult >= 2) PrepareNextMap();
+}
+
+void ResourcesManager::PrepareNextMap() {
+    auto* content = world().services().find<engine::ContentLibrary>();
+    if (!content) return;
+    for (const std::string& path : NextMapCandidates()) {
+        if (content->hasTemplate(path)) continue;
+        try {
+            content->loadTemplate(path);
+        } catch (const engine::ContentError&) {
+            // Left for the attempt's own load, which reports it where a broken map is handled; a
+            // failed load leaves nothing behind, so this one is tried again next frame.
+        }
+        return; // one template a frame
+    }
 }
 
 Map* ResourcesManager::GetMap() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "game/core/KVBehaviour.h"
@@ -14,6 +15,12 @@ class Map;
 /// 0..N-1 in order; later levels draw a map from `ignoreFirstMapRandom` to N-1 with the shared
 /// random generator. The choice is kept in `mapLast` until a win clears it, so a lost attempt is
 /// retried on the same map.
+///
+/// While a result screen is up, the templates the next attempt may be played on are loaded ahead,
+/// one a frame from the frame after the screen came: the next map when the level decides it, every
+/// map the draw can pick when a draw will. The frame that starts the next attempt then only copies
+/// its map. Loading a template runs nothing and draws no random number, so the game plays the same
+/// either way; templates stay loaded as they do once played, at most one per map file.
 class ResourcesManager : public KVBehaviour {
     ENGINE_COMPONENT(ResourcesManager)
 public:
@@ -38,11 +45,21 @@ public:
     /// 0..N-1. Runs in the creation step.
     void CheckCatalogue() const;
 
+    /// Resource paths of the maps the next attempt may be played on: the one the level decides, the
+    /// ones a draw can pick (levels past the map count), none when it is already chosen (a retry).
+    std::vector<std::string> NextMapCandidates() const;
+
 protected:
     void onCreate() override;
+    void onUpdate() override;
 
 private:
+    /// Loads one template the next attempt may need that is not loaded yet (see the class comment).
+    void PrepareNextMap();
+
     engine::Handle<Map> _mapLast;
+    int _framesOnResult = 0; // frames the current result screen has been up
+    int _lastState = -1;     // the game's state at the previous frame (a Game::States)
 };
 
 } // namespace Kelvora

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/core/DataManager.h"
+#include "game/core/Game.h"
 #include "game/core/ResourcesManager.h"
 #include "game/world/Map.h"
 
@@ -45,6 +46,49 @@ TEST_F(MapCatalogueTest, TheChoiceIsKeptUntilAWinClearsIt) {
     EXPECT_EQ(catalogue().GetMap(), first) << "a lost attempt is retried on the same template";
     catalogue().setMapLast(nullptr);
     EXPECT_EQ(catalogue().GetMap()->gameObject().name(), "Map3");
+}
+
+TEST_F(MapCatalogueTest, AResultScreenLoadsTheMapsTheNextAttemptMayUseAheadOneAFrame) {
+    using States = Kelvora::Game::States;
+    bootWith(tenMaps());
+    run(0.1); // home, on Map0
+    auto loaded = [&](int first, int last) {
+        int n = 0;
+        for (int i = first; i <= last; ++i) n += content_->hasTemplate("Maps/Map" + std::to_string(i)) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(loaded(1, 9), 0);
+
+    // A loss retries the same map: nothing to load ahead.
+    game().setState(States::Playing);
+    game().Lose();
+    run(0.2);
+    EXPECT_EQ(loaded(1, 9), 0);
+    game().setState(States::Home);
+
+    // A win at level 1: level 2 plays Map1, loaded in the second frame of the result screen.
+    game().setState(States::Playing);
+    game().Win();
+    world_->step(1.0 / 60.0);
+    EXPECT_EQ(loaded(1, 9), 0) << "not in the frame that ended the attempt";
+    world_->step(1.0 / 60.0);
+    EXPECT_TRUE(content_->hasTemplate("Maps/Map1"));
+    run(0.2);
+    EXPECT_EQ(loaded(2, 9), 0) << "only the map the level decides";
+    game().setState(States::Home);
+    run(0.1);
+    EXPECT_EQ(game().map()->gameObject().name(), "Map1");
+
+    // Past the map count a draw picks the map: every map it can pick is loaded, one a frame.
+    prefs_->setInt("LEVEL1", 14);
+    game().setState(States::Playing);
+    game().Win();
+    world_->step(1.0 / 60.0);
+    world_->step(1.0 / 60.0);
+    EXPECT_EQ(loaded(2, 9), 1);
+    run(0.2);
+    EXPECT_EQ(loaded(2, 9), 8);
+    EXPECT_FALSE(content_->hasTemplate("Maps/Map10"));
 }
 
 struct BadCatalogue {
