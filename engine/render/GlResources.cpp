@@ -111,6 +111,8 @@ unsigned GlResources::texture(Texture* texture) {
         }
         return static_cast<GpuTexture*>(texture->gpu.get())->texture;
     }
+    // Up to date on the GPU: the CPU pixels are not looked at (a file texture's were dropped).
+    if (gpu && gpu->version == texture->version()) return gpu->texture;
     if (texture->image().empty()) return white_;
     if (!gpu) {
         auto made = std::make_shared<GpuTexture>();
@@ -119,17 +121,16 @@ unsigned GlResources::texture(Texture* texture) {
         gpu = made.get();
         texture->gpu = std::move(made);
     }
-    if (gpu->version != texture->version()) {
-        const Image& img = texture->image();
-        glBindTexture(GL_TEXTURE_2D, gpu->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        // Row 0 of the image (its top) lands at v = 0: uv (0, 0) is the top-left corner everywhere.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
-        setSampling(texture->filter());
-        gpu->width = img.width;
-        gpu->height = img.height;
-        gpu->version = texture->version();
-    }
+    const Image& img = texture->image();
+    glBindTexture(GL_TEXTURE_2D, gpu->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Row 0 of the image (its top) lands at v = 0: uv (0, 0) is the top-left corner everywhere.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    setSampling(texture->filter());
+    gpu->width = img.width;
+    gpu->height = img.height;
+    gpu->version = texture->version();
+    texture->releasePixels();
     return gpu->texture;
 }
 

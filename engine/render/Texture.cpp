@@ -16,6 +16,7 @@ std::shared_ptr<Texture> Texture::fromImage(Image image, TextureFilter filter) {
 std::shared_ptr<Texture> Texture::fromFile(std::string path, TextureFilter filter) {
     auto t = std::make_shared<Texture>();
     Image::readSize(path, t->width_, t->height_);
+    t->file_ = path;
     t->pendingFile_ = std::move(path);
     t->filter_ = filter;
     return t;
@@ -43,8 +44,15 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height, bool depth
     return t;
 }
 
+void Texture::releasePixels() {
+    if (file_.empty() || !pendingFile_.empty()) return;
+    image_ = Image();
+    pendingFile_ = file_;
+}
+
 void Texture::update(Image image) {
     pendingFile_.clear();
+    file_.clear();
     width_ = image.width;
     height_ = image.height;
     image_ = std::move(image);

@@ -11,7 +11,8 @@ enum class TextureFilter { Linear, Nearest };
 
 /// A 2D texture shared by reference (std::shared_ptr). It holds its pixels in CPU memory (so it can
 /// be made and changed without a GPU, e.g. a glyph atlas that grows); the renderer uploads it on
-/// first use and again after every change (`version()` tells). Render-target textures (a camera
+/// first use and again after every change (`version()` tells). A texture read from a file lets the
+/// renderer drop its CPU copy once uploaded (`releasePixels()`): the file can give them back. Render-target textures (a camera
 /// drawing into a texture) have no CPU pixels: `image()` is empty and the renderer owns their content.
 class Texture {
 public:
@@ -33,6 +34,10 @@ public:
     const Image& image() const;
     /// True while the pixels of a file texture are still undecoded.
     bool pixelsPending() const { return !pendingFile_.empty(); }
+    /// A file texture's decoded pixels are dropped and will be decoded again at the next `image()`
+    /// (the renderer calls this once they are on the GPU, where nothing else reads them). Pixels
+    /// that came from `fromImage` or `update` are kept: no file could give them back.
+    void releasePixels();
     /// Replaces the pixels (size may change); the renderer re-uploads before its next use.
     void update(Image image);
     std::uint64_t version() const { return version_; }
@@ -48,6 +53,7 @@ private:
     // A file texture decodes into image_ at the first image(): decoding is a cache fill, not a change.
     mutable Image image_;
     mutable std::string pendingFile_;
+    std::string file_; ///< the file the pixels come from; empty once `update` replaced them
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::Linear;
     bool renderTarget_ = false;

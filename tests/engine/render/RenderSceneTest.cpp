@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "OffscreenScene.h"
@@ -261,6 +262,32 @@ TEST(SceneDetails, imagesKeepTheirTopRowOnTop) {
     EXPECT_LT(test::colorDistance(frame.pixel(10, 10), Color(1, 0, 0)), 0.01f);
     EXPECT_LT(test::colorDistance(frame.pixel(30, 10), Color(0, 1, 0)), 0.01f);
     EXPECT_LT(test::colorDistance(frame.pixel(10, 30), Color(0, 0, 1)), 0.01f);
+}
+
+// A picture read from a file keeps no CPU copy once it is on the GPU: it is drawn from there every
+// frame, and its pixels come back from the file when asked for.
+TEST(SceneDetails, aFileTextureDropsItsPixelsOnceUploadedAndKeepsDrawing) {
+    const std::filesystem::path png = ::testing::TempDir() + "render_upload_once.png";
+    Image(4, 4, Color(0, 1, 0)).savePng(png.string());
+    auto fromFile = Texture::fromFile(png.string(), TextureFilter::Nearest);
+    auto made = Texture::fromImage(Image(4, 4, Color(1, 0, 0)), TextureFilter::Nearest);
+    KnownScene k(false);
+    k.s.render->addOverlayProvider([&](DrawList2D& list, const Screen&) {
+        list.addRect({0, 0, 20, 20}, {0, 0}, {1, 1}, Color::white(), fromFile);
+        list.addRect({20, 0, 20, 20}, {0, 0}, {1, 1}, Color::white(), made);
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image img = k.s.frame();
+        EXPECT_LT(test::colorDistance(img.pixel(10, 10), Color(0, 1, 0)), 0.01f) << "frame " << frame;
+        EXPECT_LT(test::colorDistance(img.pixel(30, 10), Color(1, 0, 0)), 0.01f) << "frame " << frame;
+        EXPECT_TRUE(fromFile->pixelsPending()) << "frame " << frame << ": no CPU copy kept, none decoded again";
+        EXPECT_FALSE(made->image().empty()) << "pixels no file can give back are kept";
+    }
+    EXPECT_EQ(fromFile->image().pixel(3, 3), Color(0, 1, 0)) << "decoded again from the file when asked";
+    fromFile->update(Image(4, 4, Color(0, 0, 1)));
+    EXPECT_LT(test::colorDistance(k.s.frame().pixel(10, 10), Color(0, 0, 1)), 0.01f) << "a change is uploaded";
+    EXPECT_FALSE(fromFile->image().empty()) << "changed pixels are no longer the file's: kept";
+    std::filesystem::remove(png);
 }
 
 TEST(SceneDetails, overlayIndicesPastTheVerticesAreNotDrawn) {
