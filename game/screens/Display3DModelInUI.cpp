@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/Game.h"
 #include "game/player/Cam.h"
@@ -69,10 +71,32 @@ HeroDisplayModel* Display3DModelInUI::modelAt(int index) const {
     return object ? object->getComponent<HeroDisplayModel>() : nullptr;
 }
 
-void Display3DModelInUI::onStart() {
-    renderTexture = engine::Texture::renderTarget(kTextureSize, kTextureSize, true);
+int Display3DModelInUI::NeededTextureSize() const {
+    const engine::ui::RawImage* image = modelRawImage();
+    const auto* rect = image ? image->gameObject().getComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return 0;
+    const engine::PixelRect bounds = rect->screenBounds();
+    const float side = std::max(bounds.width, bounds.height);
+    if (!(side >= 1.0f)) return 0;
+    int size = kMinTextureSize;
+    while (size < kMaxTextureSize && float(size) < side) size *= 2;
+    return size;
+}
+
+void Display3DModelInUI::UseTextureOfSize(int size) {
+    if (renderTexture && renderTexture->width() == size) return;
+    renderTexture = engine::Texture::renderTarget(size, size, true);
     if (engine::Camera* camera = modelCamera()) camera->targetTexture = renderTexture;
     if (engine::ui::RawImage* image = modelRawImage()) image->texture = renderTexture;
+}
+
+void Display3DModelInUI::onStart() {
+    // The first frame draws the view: lay the screen out now so that its texture is made once, at
+    // the size it is shown (until the browser has a size, the largest).
+    if (NeededTextureSize() == 0)
+        if (auto* ui = world().services().find<engine::ui::UiService>()) ui->updateLayout();
+    const int size = NeededTextureSize();
+    UseTextureOfSize(size > 0 ? size : kMaxTextureSize);
     // Models wait hidden; only the one shown is built and drawn.
     for (int i = 0; i < int(heroes.size()); ++i) SetModelActive(i, false);
     ShowHero(0);
@@ -96,7 +120,7 @@ void Display3DModelInUI::ShowHero(int index) {
 
 void Display3DModelInUI::onUpdate() {
     engine::ui::RawImage* image = modelRawImage();
-    // Drawing a 1024-pixel view costs GPU time: only while the browser is on screen.
+    // Drawing the view costs GPU time: only while the browser is on screen.
     if (engine::Camera* camera = modelCamera()) {
         const bool wanted = !_portraits && image && image->gameObject().activeInHierarchy();
         if (camera->enabled() != wanted) {
@@ -106,6 +130,8 @@ void Display3DModelInUI::onUpdate() {
         }
     }
     if (!_portraits && renderTexture && renderTexture->targetFailed()) FallBackToPortraits();
+    if (!_portraits)
+        if (const int size = NeededTextureSize(); size > 0) UseTextureOfSize(size);
     if (_currentIndex < 0 || _currentIndex >= int(heroes.size())) return;
     if (engine::GameObject* model = heroes[std::size_t(_currentIndex)].get())
         model->transform().rotate(engine::Vec3(0.0f, turnSpeed * world().clock().deltaTime(), 0.0f));
@@ -113,7 +139,8 @@ void Display3DModelInUI::onUpdate() {
 
 void Display3DModelInUI::FallBackToPortraits() {
     _portraits = true;
-    world().log().warning("hero browser: the " + std::to_string(kTextureSize) + "x" + std::to_string(kTextureSize) +
+    const int size = renderTexture ? renderTexture->width() : 0;
+    world().log().warning("hero browser: the " + std::to_string(size) + "x" + std::to_string(size) +
                           " render texture cannot be made on this GPU; showing the heroes' portraits instead");
     if (engine::Camera* camera = modelCamera()) {
         camera->targetTexture = nullptr;

@@ -24,12 +24,18 @@ class HeroManager;
 /// controller's UI camera into a render texture that the browser's raw image shows. The models stand
 /// on a stage of their own, away from every map. The camera draws only while the browser is on screen.
 ///
+/// The texture is square, the smallest power of two that covers the raw image's longest side on
+/// screen (between kMinTextureSize and kMaxTextureSize): a phone's view is not drawn at the size of a
+/// tablet's, which costs the GPU's time and memory for pixels nobody sees. It is made again when the
+/// view's size on screen asks for another.
+///
 /// When the GPU cannot make the render texture the raw image shows the shown hero's portrait instead
 /// (said once in the log).
 class Display3DModelInUI : public KVBehaviour {
     ENGINE_COMPONENT(Display3DModelInUI)
 public:
-    static constexpr int kTextureSize = 1024;
+    static constexpr int kMinTextureSize = 128;
+    static constexpr int kMaxTextureSize = 1024;
 
     /// One model per hero, in browsing order; each carries a HeroDisplayModel. Every hero of
     /// `registry` has exactly one model (checked at load).
@@ -58,6 +64,10 @@ protected:
 
 private:
     void SetModelActive(int index, bool active);
+    /// The texture side the raw image needs as laid out now; 0 while it has no size on screen.
+    int NeededTextureSize() const;
+    /// Gives the camera and the raw image a texture of `size` (the one they have, if it fits).
+    void UseTextureOfSize(int size);
     void FallBackToPortraits();
     void ShowPortrait();
     int _currentIndex = 0;

@@ -3,6 +3,7 @@
 // render texture cannot be made; and a model list that does not match the registry is refused at load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "../spine/GameFixture.h"
@@ -12,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/player/Cam.h"
@@ -104,8 +107,6 @@ TEST_F(HeroBrowser, TheUiCameraDrawsIntoTheViewsTextureOnlyWhileTheHomeScreenIsU
     boot();
     engine::Camera& camera = *Kelvora::KVBehaviour::cam()->kvCameraUI;
     ASSERT_TRUE(view().renderTexture);
-    EXPECT_EQ(view().renderTexture->width(), 1024);
-    EXPECT_EQ(view().renderTexture->height(), 1024);
     EXPECT_TRUE(view().renderTexture->hasDepth());
     EXPECT_EQ(camera.targetTexture, view().renderTexture);
     EXPECT_EQ(browser().heroRender->texture, view().renderTexture);
@@ -113,6 +114,42 @@ TEST_F(HeroBrowser, TheUiCameraDrawsIntoTheViewsTextureOnlyWhileTheHomeScreenIsU
     tap(game().menuHome->bPlay.get());
     ASSERT_EQ(game().state(), Game::States::Playing);
     EXPECT_FALSE(camera.enabled());
+}
+
+// The view's texture is as big as the view is shown, from the first frame: the smallest power of two
+// that covers its longest side on screen, up to 1024; a new screen size brings a new texture.
+TEST_F(HeroBrowser, TheViewsTextureIsSizedToTheViewOnScreenFromTheFirstFrame) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{360, 780}, Case{540, 1170}, Case{720, 1560}, Case{1248, 2688}, Case{2160, 4680}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        boot(c.width, c.height);
+        const std::shared_ptr<engine::Texture> first = view().renderTexture;
+        ASSERT_TRUE(first);
+        const engine::PixelRect shown =
+            browser().heroRender->gameObject().getComponent<engine::ui::RectTransform>()->screenBounds();
+        const float side = std::max(shown.width, shown.height);
+        ASSERT_GT(side, 50.0f);
+        const int size = first->width();
+        EXPECT_EQ(first->height(), size);
+        EXPECT_EQ(size & (size - 1), 0) << size << " is a power of two";
+        if (size < 1024) {
+            EXPECT_GE(float(size), side) << "covers the view";
+        }
+        if (size > 128) {
+            EXPECT_LT(float(size) / 2, side) << "no larger than that";
+        }
+        frames(3);
+        EXPECT_EQ(view().renderTexture, first) << "made once";
+        EXPECT_EQ(Kelvora::KVBehaviour::cam()->kvCameraUI->targetTexture, first);
+        EXPECT_EQ(browser().heroRender->texture, first);
+    }
+    world->services().get<engine::Screen>().resize(360, 780); // from the last, largest screen
+    frames(6); // a headless game lays its screen out every fourth frame
+    EXPECT_EQ(view().renderTexture->width(), 256) << "a 200-pixel view";
+    EXPECT_EQ(Kelvora::KVBehaviour::cam()->kvCameraUI->targetTexture, view().renderTexture);
+    EXPECT_EQ(browser().heroRender->texture, view().renderTexture);
 }
 
 TEST_F(HeroBrowser, ARenderTextureTheGpuCannotMakeGivesWayToTheHerosPortraitWithALogLine) {
