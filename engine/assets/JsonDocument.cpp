@@ -133,8 +133,8 @@ namespace {
 /// take (the caller then hands the whole text to the JSON library, which reads it or says why not).
 class FastJsonParser {
 public:
-    FastJsonParser(std::string_view text, JsonDocument::Builder& builder)
-        : p_(text.data()), end_(text.data() + text.size()), b_(builder) {}
+    FastJsonParser(std::string_view text, JsonDocument::Builder& builder, std::size_t maxNesting)
+        : p_(text.data()), end_(text.data() + text.size()), b_(builder), depthLeft_(maxNesting) {}
 
     bool parseDocument() {
         skipSpace();
@@ -151,8 +151,14 @@ private:
     bool value() {
         if (p_ == end_) return false;
         switch (*p_) {
-        case '{': return object();
-        case '[': return array();
+        case '{':
+        case '[': {
+            if (depthLeft_ == 0) return false; // too deep: the careful path says where
+            --depthLeft_;
+            const bool read = *p_ == '{' ? object() : array();
+            ++depthLeft_;
+            return read;
+        }
         case '"': {
             std::uint32_t offset = 0, length = 0;
             if (!string(offset, length)) return false;
@@ -310,6 +316,7 @@ private:
     const char* p_;
     const char* end_;
     JsonDocument::Builder& b_;
+    std::size_t depthLeft_; // containers that may still open inside the current one
 };
 
 /// Where the nesting of arrays and objects first goes deeper than `limit`, as a byte offset; npos
@@ -350,11 +357,6 @@ void appendToken(std::string& out, std::string_view key) {
 
 std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string_view text, const std::string& fileForMessages,
                                                         Reader reader) {
-    // Deep documents would exhaust the stack of whoever walks them (the reader, the copy, the
-    // destructor), so they are refused before anything is built.
-    if (const std::size_t at = tooDeepAt(text, kMaxNesting); at != std::string::npos)
-        throw ContentError(fileForMessages + ": at byte " + std::to_string(at) + ": arrays and objects nested deeper than " +
-                           std::to_string(kMaxNesting) + " levels; content is never nested that deep");
     // Offsets into the pool and the node array are 32-bit.
     if (text.size() >= std::size_t(std::numeric_limits<std::uint32_t>::max()) / 2)
         throw ContentError(fileForMessages + ": " + std::to_string(text.size()) +
@@ -362,14 +364,21 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string_view text, c
     auto doc = std::make_shared<JsonDocument>();
     doc->nodes_.reserve(text.size() / 8);
     if (reader == Reader::Fastest) {
+        // Our parser counts the nesting itself and gives up past the limit, so valid content is
+        // read in one pass; everything it gives up on takes the careful path below.
         Builder builder(*doc);
-        FastJsonParser fast(text, builder);
+        FastJsonParser fast(text, builder, kMaxNesting);
         if (fast.parseDocument()) {
             builder.finish();
             return doc;
         }
+        doc = std::make_shared<JsonDocument>();
     }
-    doc = std::make_shared<JsonDocument>();
+    // Deep documents would exhaust the stack of whoever walks them (the library's parser, the copy,
+    // the reader), so they are refused before anything is built.
+    if (const std::size_t at = tooDeepAt(text, kMaxNesting); at != std::string::npos)
+        throw ContentError(fileForMessages + ": at byte " + std::to_string(at) + ": arrays and objects nested deeper than " +
+                           std::to_string(kMaxNesting) + " levels; content is never nested that deep");
     nlohmann::ordered_json parsed;
     try {
         parsed = nlohmann::ordered_json::parse(text.begin(), text.end());

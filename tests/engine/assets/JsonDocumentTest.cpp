@@ -114,6 +114,10 @@ TEST(JsonDocument, OurParserAgreesWithTheJsonLibraryOnEdgeCases) {
         "   ",
         R"("just a string")",
         "42",
+        // nesting: the deepest allowed, one more, one more after a bad token
+        std::string(256, '[') + std::string(256, ']'),
+        std::string(257, '[') + std::string(257, ']'),
+        "[x" + std::string(300, '['),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
