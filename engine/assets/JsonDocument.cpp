@@ -237,7 +237,25 @@ private:
         }
     }
 
-    /// A string of printable ASCII and the one-letter escapes, into the pool.
+    /// Bytes of the well-formed UTF-8 sequence at `p` (RFC 3629: no overlong forms, no surrogates,
+    /// nothing past U+10FFFF, as the JSON library checks); 0 when it is not one.
+    static std::size_t utf8Sequence(const char* p, const char* end) {
+        const auto at = [&](std::size_t i) { return p + i < end ? static_cast<unsigned char>(p[i]) : 0u; };
+        const auto in = [](unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; };
+        const unsigned b0 = at(0), b1 = at(1), b2 = at(2), b3 = at(3);
+        if (in(b0, 0xC2, 0xDF)) return in(b1, 0x80, 0xBF) ? 2 : 0;
+        if (in(b0, 0xE0, 0xEF)) {
+            const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+            return in(b1, lo, hi) && in(b2, 0x80, 0xBF) ? 3 : 0;
+        }
+        if (in(b0, 0xF0, 0xF4)) {
+            const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+            return in(b1, lo, hi) && in(b2, 0x80, 0xBF) && in(b3, 0x80, 0xBF) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    /// A string of printable characters (well-formed UTF-8) and the one-letter escapes, into the pool.
     bool string(std::uint32_t& offset, std::uint32_t& length) {
         ++p_; // '"'
         std::string& pool = b_.pool();
@@ -254,7 +272,14 @@ private:
                 length = std::uint32_t(pool.size() - offset);
                 return true;
             }
-            if (*p_ != '\\' || p_ + 1 == end_) return false; // control characters, bytes past ASCII
+            if (static_cast<unsigned char>(*p_) >= 0x80) {
+                const std::size_t n = utf8Sequence(p_, end_);
+                if (n == 0) return false;
+                pool.append(p_, n);
+                p_ += n;
+                continue;
+            }
+            if (*p_ != '\\' || p_ + 1 == end_) return false; // control characters
             switch (p_[1]) {
             case '"': pool += '"'; break;
             case '\\': pool += '\\'; break;

@@ -15,7 +15,7 @@ namespace engine {
 ///
 /// Content files (a map is a few hundred kilobytes) are read by a parser of our own that handles
 /// the JSON they use; anything else (a syntax error, a number no double or int64 holds, escaped
-/// code points, bytes outside ASCII in strings) goes through the JSON library, whose result is
+/// code points, bytes that are not well-formed UTF-8) goes through the JSON library, whose result is
 /// copied in, so every document reads and fails exactly as the library reads it.
 class JsonDocument {
 public:

@@ -96,8 +96,12 @@ TEST(JsonDocument, OurParserAgreesWithTheJsonLibraryOnEdgeCases) {
         R"(["a\"b\\c\/d\be\ff\ng\rh\ti"])",
         R"(["\u00e9\u0041", "\ud83d\ude00"])",
         R"(["\ud83d"])",
-        "[\"caf\xc3\xa9\"]",
+        "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf\"]",
         "[\"\xff\"]",
+        "[\"\xc0\xaf\"]",          // an overlong '/'
+        "[\"\xed\xa0\x80\"]",      // a surrogate
+        "[\"\xf4\x90\x80\x80\"]", // past U+10FFFF
+        "[\"\xe2\x82\"]",          // cut short
         "[\"tab\there\"]",
         R"(["\x"])",
         // structure: duplicate names, empty containers, spacing, a byte-order mark, bad ends
