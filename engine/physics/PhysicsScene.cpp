@@ -92,6 +92,12 @@ bool samePoseBits(const btTransform& a, const btTransform& b) {
            sameRow(a.getBasis()[1], b.getBasis()[1]) && sameRow(a.getBasis()[2], b.getBasis()[2]);
 }
 
+/// The record holds the pose its transform has now (what the syncs check first).
+template <class Proxy>
+bool isCurrent(const Proxy& proxy) {
+    return proxy.poseKnown && proxy.transform->poseVersion() == proxy.poseVersion;
+}
+
 bool sameTransform(const btTransform& a, const btTransform& b) {
     constexpr btScalar kTolerance = 1e-6f;
     return (a.getOrigin() - b.getOrigin()).length2() < kTolerance * kTolerance &&
@@ -826,6 +832,8 @@ void PhysicsScene::syncForQuery(LayerMask mask) {
     if (stale == 0) return;
     for (auto& c : colliders_) {
         if ((stale & layerBit(c->object->layer())) == 0) continue;
+        // Most colliders a query can hit stand still (the map's): nothing to do for them.
+        if (!c->needsBind && isCurrent(*c) && (!c->body || isCurrent(*c->body))) continue;
         if (c->body) syncBodyPose(*c->body); // the collider's pose in the world is its body's
         syncCollider(*c, false);
         if (c->body) syncBodyPose(*c->body); // it may just have joined that body
