@@ -34,7 +34,8 @@ Vec4 clipBox(const std::optional<PixelRect>& clip) {
 } // namespace
 
 GlOverlay::GlOverlay(bool gles)
-    : program_(std::make_unique<GlProgram>("overlay", GlShaderSource::overlayVertex, GlShaderSource::overlayFragment, gles)) {
+    : program_(std::make_unique<GlProgram>("overlay", GlShaderSource::overlayVertex,
+                                         GlShaderSource::overlayFragment(kTextureSlots).c_str(), gles)) {
     const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Vertex)), reinterpret_cast<void*>(offset));

@@ -21,10 +21,12 @@ class GlResources;
 /// command would cost dozens of draws a frame. Instead consecutive commands of the same blend share
 /// one draw: each vertex carries which of `kTextureSlots` bound textures it samples and its clip
 /// rectangle (tested per fragment against the same snapped pixel box a scissor would use), and a
-/// new draw starts only when the blend changes or a further texture would not fit.
+/// new draw starts only when the blend changes or a further texture would not fit. Four slots:
+/// llvmpipe pays for every slot of the shader's chain on each pixel (eight slots cost the first
+/// home-screen frame about 18 ms more rasterising than four, for 5 instead of 12 draws in a fight).
 class GlOverlay {
 public:
-    static constexpr int kTextureSlots = 8;
+    static constexpr int kTextureSlots = 4;
 
     explicit GlOverlay(bool gles);
     GlOverlay(const GlOverlay&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/render/GlShaderSource.h"
 
+#include <string>
+
 namespace engine {
 
 // Fog shared by the 3D shaders. u_fogParams: x = mode (0 off, 1 linear, 2 exp, 3 exp2),
@@ -190,6 +192,8 @@ void main() {
 // snapped to whole pixels): a fragment is kept when its centre lies inside the box, the same pixels
 // a scissor box would keep. The slots are picked with constant indices, as both dialects require,
 // and sampled at level 0 (UI textures have no mipmaps, so this is what texture() would return).
+// A software rasteriser may sample every slot of the chain for each pixel, so the slot count is a
+// trade of draws against fill cost.
 const char* const GlShaderSource::overlayVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -210,39 +214,26 @@ void main() {
 }
 )";
 
-const char* const GlShaderSource::overlayFragment = R"(
+std::string GlShaderSource::overlayFragment(int slots) {
+    std::string src = R"(
 in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_clip;
 flat in int v_slot;
 uniform vec2 u_screenSize;
-uniform sampler2D u_texture0;
-uniform sampler2D u_texture1;
-uniform sampler2D u_texture2;
-uniform sampler2D u_texture3;
-uniform sampler2D u_texture4;
-uniform sampler2D u_texture5;
-uniform sampler2D u_texture6;
-uniform sampler2D u_texture7;
 out vec4 o_color;
-void main() {
+)";
+    for (int i = 0; i < slots; ++i) src += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    src += R"(void main() {
     vec2 p = vec2(gl_FragCoord.x, u_screenSize.y - gl_FragCoord.y);
     if (p.x < v_clip.x || p.y < v_clip.y || p.x >= v_clip.z || p.y >= v_clip.w) discard;
-    vec4 t;
-    if (v_slot < 4) {
-        if (v_slot == 0) t = textureLod(u_texture0, v_uv, 0.0);
-        else if (v_slot == 1) t = textureLod(u_texture1, v_uv, 0.0);
-        else if (v_slot == 2) t = textureLod(u_texture2, v_uv, 0.0);
-        else t = textureLod(u_texture3, v_uv, 0.0);
-    } else {
-        if (v_slot == 4) t = textureLod(u_texture4, v_uv, 0.0);
-        else if (v_slot == 5) t = textureLod(u_texture5, v_uv, 0.0);
-        else if (v_slot == 6) t = textureLod(u_texture6, v_uv, 0.0);
-        else t = textureLod(u_texture7, v_uv, 0.0);
-    }
-    o_color = v_color * t;
-}
+    vec4 t = textureLod(u_texture0, v_uv, 0.0);
 )";
+    for (int i = 1; i < slots; ++i)
+        src += "    if (v_slot == " + std::to_string(i) + ") t = textureLod(u_texture" + std::to_string(i) + ", v_uv, 0.0);\n";
+    src += "    o_color = v_color * t;\n}\n";
+    return src;
+}
 
 #undef KELVORA_FOG_GLSL
 

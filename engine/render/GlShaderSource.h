@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 
@@ -12,7 +13,8 @@ struct GlShaderSource {
     static const char* const effectVertex;   ///< camera-built quads: particles, lines, sprites, shadows
     static const char* const effectFragment;
     static const char* const overlayVertex;
-    static const char* const overlayFragment;
+    /// The overlay's fragment shader choosing among `slots` textures (u_texture0 ...).
+    static std::string overlayFragment(int slots);
 };
 
 } // namespace engine

@@ -166,7 +166,7 @@ TEST_P(Scene, overlayQuadsOfManyTexturesKeepTheirTextureOrderAndClipInFewDraws) 
     EXPECT_LT(test::colorDistance(img.pixel(18, 78), colourOf(3)), 0.01f) << "the empty clip drew nothing";
     EXPECT_LT(test::colorDistance(img.pixel(14, 98), colourOf(4)), 0.01f) << "shared vertices keep their first texture";
     EXPECT_LT(test::colorDistance(img.pixel(22, 98), colourOf(5)), 0.01f) << "and the second command draws its own";
-    EXPECT_LE(k.s.render->stats().overlayCommands, 5) << "17 commands batch into few draws";
+    EXPECT_LE(k.s.render->stats().overlayCommands, 6) << "17 commands batch into few draws";
 }
 
 TEST_P(Scene, recolouringASharedMaterialShowsOnEveryUserNextFrame) {
