@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
@@ -12,26 +12,32 @@ namespace engine {
 
 namespace {
 
-/// Maps the objects and components of a copied tree to their copies.
+/// Maps the objects and components of a copied tree to their copies. The pairs are kept sorted by
+/// original and searched: a map's copy has thousands of them, and a hash map allocated a node for each.
 class TreeRemap final : public ReferenceRemap {
 public:
-    TreeRemap(const std::vector<std::pair<const GameObject*, GameObject*>>& objects,
-              const std::vector<std::pair<const Component*, Component*>>& components) {
-        objects_.insert(objects.begin(), objects.end());
-        components_.insert(components.begin(), components.end());
-    }
-    GameObject* mapObject(const GameObject* original) const override {
-        auto it = objects_.find(original);
-        return it == objects_.end() ? nullptr : it->second;
-    }
-    Component* mapComponent(const Component* original) const override {
-        auto it = components_.find(original);
-        return it == components_.end() ? nullptr : it->second;
-    }
+    TreeRemap(std::vector<std::pair<const GameObject*, GameObject*>> objects,
+              std::vector<std::pair<const Component*, Component*>> components)
+        : objects_(sorted(std::move(objects))), components_(sorted(std::move(components))) {}
+    GameObject* mapObject(const GameObject* original) const override { return find(objects_, original); }
+    Component* mapComponent(const Component* original) const override { return find(components_, original); }
 
 private:
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
+    template <class Pairs>
+    static Pairs sorted(Pairs pairs) {
+        std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        return pairs;
+    }
+    template <class Original, class Copy>
+    static Copy* find(const std::vector<std::pair<const Original*, Copy*>>& pairs, const Original* original) {
+        const auto it = std::lower_bound(pairs.begin(), pairs.end(), original, [](const auto& pair, const Original* key) {
+            return std::less<>()(pair.first, key);
+        });
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
+    }
+
+    std::vector<std::pair<const GameObject*, GameObject*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 /// Counts nesting of walks over the live list so it is compacted only when nobody iterates it.
@@ -138,9 +144,12 @@ GameObject& World::cloneAndAttach(const GameObject& source, GameObject& parent) 
     std::vector<std::pair<const GameObject*, GameObject*>> objects;
     std::vector<std::pair<const Component*, Component*>> components;
     auto copy = cloneTree(source, objects, components);
-    const TreeRemap remap(objects, components);
-    for (const auto& entry : components) {
-        Component& cc = *entry.second;
+    std::vector<Component*> copies;
+    copies.reserve(components.size());
+    for (const auto& entry : components) copies.push_back(entry.second);
+    const TreeRemap remap(std::move(objects), std::move(components));
+    for (Component* c : copies) {
+        Component& cc = *c;
         cc.componentType().forEachField([&](const FieldInfo& f) {
             if (f.remap) f.remap(cc, remap);
         });
