@@ -4,6 +4,9 @@
 // the level earned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "ScreensFixture.h"
 #include "engine/ads/AdView.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
 #include "engine/ui/Text.h"
 #include "game/powers/Power.h"
 #include "game/screens/HeroRecapSlot.h"
@@ -212,6 +217,35 @@ TEST_F(ResultScreens, EveryLossIsCountedAndShownAndAWinLeavesTheCountAlone) {
     game().Win();
     frames(2);
     EXPECT_EQ(data().GetLose(), before + 2);
+}
+
+// The result title sits on a pill: every title, in both languages, is one line whose ends (its
+// outline included) stay inside the pill's rounded ends, on small and large screens alike.
+TEST_F(ResultScreens, EveryTitleIsOneLineInsideItsPillOnEveryScreen) {
+    for (const auto& [width, height] : {std::pair{360, 780}, std::pair{540, 1170}, std::pair{1248, 2688}}) {
+        play(width, height);
+        game().Win();
+        frames(2);
+        engine::Transform* banner = game().menuWin->transform().find("Banner");
+        ASSERT_NE(banner, nullptr);
+        engine::Transform* title = banner->find("Text");
+        ASSERT_NE(title, nullptr);
+        auto& text = *title->gameObject().getComponent<engine::ui::Text>();
+        for (const char* words : {"LEVEL COMPLETE!", "NIVEAU RÉUSSI !", "LEVEL FAILED", "NIVEAU ÉCHOUÉ"}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ": " + words);
+            text.setText(words);
+            frames(1);
+            world->services().get<engine::ui::UiService>().updateLayout();
+            const engine::PixelRect pill = banner->gameObject().getComponent<engine::ui::RectTransform>()->screenBounds();
+            const auto& layout = text.layoutFor(title->gameObject().getComponent<engine::ui::RectTransform>()->rect());
+            ASSERT_EQ(layout.lines.size(), 1u);
+            const float radius = pill.height / 2, straight = pill.width / 2 - radius;
+            const float halfWidth = layout.width / 2 + text.outlineWidth * text.canvasScale();
+            const float halfHeight = layout.lineHeight / 2;
+            const float beyond = std::max(0.0f, halfWidth - straight); // how far a corner reaches into a round end
+            EXPECT_LE(std::hypot(beyond, halfHeight), radius) << "the title's corner leaves the pill";
+        }
+    }
 }
 
 TEST_F(ResultScreens, TheWinScreenCountsUpTheMoneyTheLevelEarned) {
