@@ -182,29 +182,28 @@ private:
         return true;
     }
 
-    bool object() {
-        ++p_; // '{'
+    bool object() { return container('}', Kind::Object, [this] { return member(); }); }
+    bool array() { return container(']', Kind::Array, [this] { return value(); }); }
+
+    /// An array or object from its opening bracket: items read by `readItem`, separated by commas,
+    /// up to `closer`.
+    template <class ReadItem>
+    bool container(char closer, Kind kind, ReadItem readItem) {
+        ++p_; // the opening bracket
         b_.open();
         skipSpace();
-        if (p_ != end_ && *p_ == '}') {
+        if (p_ != end_ && *p_ == closer) {
             ++p_;
-            b_.close(Kind::Object);
+            b_.close(kind);
             return true;
         }
         for (;;) {
-            std::uint32_t keyOffset = 0, keyLength = 0;
-            if (p_ == end_ || *p_ != '"' || !string(keyOffset, keyLength)) return false;
-            skipSpace();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            skipSpace();
-            if (!value()) return false;
-            b_.nameLast(keyOffset, keyLength);
+            if (!readItem()) return false;
             skipSpace();
             if (p_ == end_) return false;
-            if (*p_ == '}') {
+            if (*p_ == closer) {
                 ++p_;
-                b_.close(Kind::Object);
+                b_.close(kind);
                 return true;
             }
             if (*p_ != ',') return false;
@@ -213,28 +212,17 @@ private:
         }
     }
 
-    bool array() {
-        ++p_; // '['
-        b_.open();
+    /// One "name": value pair of an object.
+    bool member() {
+        std::uint32_t keyOffset = 0, keyLength = 0;
+        if (p_ == end_ || *p_ != '"' || !string(keyOffset, keyLength)) return false;
         skipSpace();
-        if (p_ != end_ && *p_ == ']') {
-            ++p_;
-            b_.close(Kind::Array);
-            return true;
-        }
-        for (;;) {
-            if (!value()) return false;
-            skipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ']') {
-                ++p_;
-                b_.close(Kind::Array);
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            skipSpace();
-        }
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        skipSpace();
+        if (!value()) return false;
+        b_.nameLast(keyOffset, keyLength);
+        return true;
     }
 
     /// Bytes of the well-formed UTF-8 sequence at `p` (RFC 3629: no overlong forms, no surrogates,

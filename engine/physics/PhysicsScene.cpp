@@ -464,7 +464,7 @@ void PhysicsScene::syncBodySettings(BodyProxy& b) {
 
 void PhysicsScene::syncBodyPose(BodyProxy& b) {
     Transform& t = *b.transform;
-    if (b.poseKnown && t.poseVersion() == b.poseVersion) return;
+    if (isCurrent(b)) return;
     const btTransform pose = toBt(t.position(), t.rotation());
     b.poseVersion = t.poseVersion();
     b.poseKnown = true;
@@ -622,7 +622,7 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
     Transform& t = *p.transform;
     // Runs for every collider before queries: the common "nothing changed" answer must come from
     // the pose version alone. Re-parenting bumps the pose version too.
-    const bool moved = !p.poseKnown || t.poseVersion() != p.poseVersion;
+    const bool moved = !isCurrent(p);
     if (!moved && !p.needsBind && !checkFields) return;
     const ColliderShape shape = collider.shape();
     const bool reshaped = !p.poseKnown || !(shape == p.built);

@@ -93,19 +93,13 @@ void GlOverlay::build(const DrawList2D& list, GlResources& resources) {
         const float slot = float(slotFor(resources.texture(cmd.texture.get()), cmd.blend));
         for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
             const std::uint32_t v = list.indices[i];
-            // A vertex belongs to the command that first uses it; one that another command also
-            // indexes (the list allows it) gets a copy carrying that command's slot and clip.
+            // Each command copies the vertices it uses once, carrying its own slot and clip; a vertex
+            // that several commands index (the list allows it) gets one copy per command.
             if (claimedBy_[v] != std::int64_t(c)) {
                 const Vertex2D& in = list.vertices[v];
-                const auto copy = std::uint32_t(vertices_.size());
+                claimedBy_[v] = std::int64_t(c);
+                copyOf_[v] = std::uint32_t(vertices_.size());
                 vertices_.push_back({in.position, in.uv, in.color, clip, slot});
-                if (claimedBy_[v] < 0) {
-                    claimedBy_[v] = std::int64_t(c);
-                    copyOf_[v] = copy;
-                } else {
-                    indices_.push_back(copy);
-                    continue;
-                }
             }
             indices_.push_back(copyOf_[v]);
         }

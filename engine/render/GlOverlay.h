@@ -65,8 +65,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
-    std::vector<std::int64_t> claimedBy_; ///< per list vertex: the command that copied it, or -1
-    std::vector<std::uint32_t> copyOf_;   ///< per list vertex: its index in vertices_
+    std::vector<std::int64_t> claimedBy_; ///< per list vertex: the last command that copied it, or -1
+    std::vector<std::uint32_t> copyOf_;   ///< per list vertex: that copy's index in vertices_
 };
 
 } // namespace engine

@@ -16,18 +16,17 @@ std::shared_ptr<Texture> Texture::fromImage(Image image, TextureFilter filter) {
 std::shared_ptr<Texture> Texture::fromFile(std::string path, TextureFilter filter) {
     auto t = std::make_shared<Texture>();
     Image::readSize(path, t->width_, t->height_);
-    t->file_ = path;
-    t->pendingFile_ = std::move(path);
+    t->file_ = std::move(path);
+    t->pixelsPending_ = true;
     t->filter_ = filter;
     return t;
 }
 
 const Image& Texture::image() const {
-    if (!pendingFile_.empty()) {
-        const std::string file = std::move(pendingFile_);
-        pendingFile_.clear();
+    if (pixelsPending_) {
+        pixelsPending_ = false;
         try {
-            image_ = Image::load(file);
+            image_ = Image::load(file_);
         } catch (const std::runtime_error&) {
             image_ = Image(); // the header read but the pixels do not: drawn as an empty texture
         }
@@ -45,13 +44,13 @@ std::shared_ptr<Texture> Texture::renderTarget(int width, int height, bool depth
 }
 
 void Texture::releasePixels() {
-    if (file_.empty() || !pendingFile_.empty()) return;
+    if (file_.empty() || pixelsPending_) return;
     image_ = Image();
-    pendingFile_ = file_;
+    pixelsPending_ = true;
 }
 
 void Texture::update(Image image) {
-    pendingFile_.clear();
+    pixelsPending_ = false;
     file_.clear();
     width_ = image.width;
     height_ = image.height;

@@ -33,7 +33,7 @@ public:
     bool hasDepth() const { return depth_; }
     const Image& image() const;
     /// True while the pixels of a file texture are still undecoded.
-    bool pixelsPending() const { return !pendingFile_.empty(); }
+    bool pixelsPending() const { return pixelsPending_; }
     /// A file texture's decoded pixels are dropped and will be decoded again at the next `image()`
     /// (the renderer calls this once they are on the GPU, where nothing else reads them). Pixels
     /// that came from `fromImage` or `update` are kept: no file could give them back.
@@ -52,7 +52,7 @@ public:
 private:
     // A file texture decodes into image_ at the first image(): decoding is a cache fill, not a change.
     mutable Image image_;
-    mutable std::string pendingFile_;
+    mutable bool pixelsPending_ = false; ///< image_ is not decoded from file_ (yet, or again)
     std::string file_; ///< the file the pixels come from; empty once `update` replaced them
     int width_ = 0, height_ = 0;
     TextureFilter filter_ = TextureFilter::Linear;
