@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine::ui {
 
@@ -33,10 +38,59 @@ void RectTransform::stretchToParent() {
     sizeDelta = {0, 0};
 }
 
-void RectTransform::applyLayout(const CanvasRect& rect, const Mat3& toCanvas, const Mat3& canvasToScreen) {
+namespace {
+/// Rotation about Z and scale of the object's Transform, as a 2D matrix (y up, counter-clockwise).
+Mat3 rotationAndScale(const Quat& rotation, Vec2 scale, float extraScale) {
+    const Mat3 r = glm::mat3_cast(rotation);
+    Mat3 m(1.0f);
+    m[0] = Vec3(r[0].x, r[0].y, 0);
+    m[1] = Vec3(r[1].x, r[1].y, 0);
+    return m * scaling2D(scale * extraScale);
+}
+/// Bit for bit equal (so -0 differs from 0 and a NaN equals itself): equal inputs of this kind give
+/// equal results.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    // Word by word without an early exit: the compiler turns this into a few vector compares,
+    // where memcmp would be a library call per field.
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    constexpr std::size_t words = sizeof(T) / sizeof(std::uint32_t);
+    std::uint32_t wa[words], wb[words];
+    std::memcpy(wa, &a, sizeof(T));
+    std::memcpy(wb, &b, sizeof(T));
+    std::uint32_t diff = 0;
+    for (std::size_t i = 0; i < words; ++i) diff |= wa[i] ^ wb[i];
+    return diff == 0;
+}
+} // namespace
+
+void RectTransform::layOut(const CanvasRect& parentRect, const Mat3& parentToCanvas, const Mat3& canvasToScreen) {
+    const Transform& t = transform();
+    const Quat rotation = t.localRotation();
+    const Vec2 scale(t.localScale());
+    PlacementInputs& last = lastInputs_;
+    if (lastInputsValid_ && sameBits(last.parentRect, parentRect) && sameBits(last.parentToCanvas, parentToCanvas) &&
+        sameBits(last.canvasToScreen, canvasToScreen) && sameBits(last.anchorMin, anchorMin) &&
+        sameBits(last.anchorMax, anchorMax) && sameBits(last.pivot, pivot) &&
+        sameBits(last.anchoredPosition, anchoredPosition) && sameBits(last.sizeDelta, sizeDelta) &&
+        sameBits(last.rotation, rotation) && sameBits(last.scale, scale) &&
+        sameBits(last.interactionScale, interactionScale_))
+        return;
+
+    const Placement placed = place(parentRect, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+    const Mat3 toCanvas =
+        parentToCanvas * translation2D(placed.pivotPosition) * rotationAndScale(rotation, scale, interactionScale_);
+    applyLayout(placed.rect, toCanvas, canvasToScreen * toCanvas);
+    last = {parentRect, parentToCanvas, canvasToScreen, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+            rotation, scale, interactionScale_};
+    lastInputsValid_ = true;
+}
+
+void RectTransform::applyLayout(const CanvasRect& rect, const Mat3& toCanvas, const Mat3& toScreen) {
+    lastInputsValid_ = false;
     rect_ = rect;
     toCanvas_ = toCanvas;
-    toScreen_ = canvasToScreen * toCanvas;
+    toScreen_ = toScreen;
     laidOut_ = true;
 }
 

@@ -71,12 +71,32 @@ public:
     void setInteractionScale(float s) { interactionScale_ = s; }
 
     // --- driven by the layout pass ---
-    void applyLayout(const CanvasRect& rect, const Mat3& toCanvas, const Mat3& canvasToScreen);
+    /// Stores the pass's results; `toScreen` is the canvas-to-screen matrix times `toCanvas`.
+    void applyLayout(const CanvasRect& rect, const Mat3& toCanvas, const Mat3& toScreen);
+    /// Places the element inside its parent's rectangle (`parentRect`, in the parent's local space,
+    /// which `parentToCanvas` maps to the canvas) with its anchors, its Transform's rotation and
+    /// scale and the interaction scale, and stores the results as applyLayout does. When every input
+    /// is bit for bit what the previous call saw, the stored results are already what the maths
+    /// would give, so it is skipped (most widgets stand still between two layouts).
+    void layOut(const CanvasRect& parentRect, const Mat3& parentToCanvas, const Mat3& canvasToScreen);
 
 protected:
     void onDisable() override { interactionScale_ = 1.0f; }
 
 private:
+    /// Everything layOut reads.
+    struct PlacementInputs {
+        CanvasRect parentRect;
+        Mat3 parentToCanvas{1.0f};
+        Mat3 canvasToScreen{1.0f};
+        Vec2 anchorMin{0, 0}, anchorMax{0, 0}, pivot{0, 0}, anchoredPosition{0, 0}, sizeDelta{0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec2 scale{0, 0};
+        float interactionScale = 0;
+    };
+
+    PlacementInputs lastInputs_;
+    bool lastInputsValid_ = false; // set by layOut, cleared by any other way of storing results
     CanvasRect rect_;
     Mat3 toCanvas_{1.0f};
     Mat3 toScreen_{1.0f};

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/ui/Canvas.h"
@@ -20,12 +21,20 @@ ENGINE_DEFINE_COMPONENT(Selectable, Component, "Selectable") {
         .field("transitionDuration", &Selectable::transitionDuration);
 }
 
-bool Selectable::isInteractable() const {
-    if (!interactable || !isActiveAndEnabled()) return false;
+bool Selectable::groupsAllowInteraction() const {
+    static const ComponentType& groupType = CanvasGroup::staticType();
+    static const ComponentType& canvasType = Canvas::staticType();
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        for (CanvasGroup* g : o->getComponents<CanvasGroup>())
-            if (g->enabled() && !g->interactable) return false;
-        if (o->getComponent<Canvas>()) break;
+        bool canvas = false;
+        for (const auto& c : o->components()) {
+            const ComponentType& type = c->componentType();
+            if (type.isA(groupType)) {
+                const auto* g = static_cast<const CanvasGroup*>(c.get());
+                if (g->enabled() && !g->interactable) return false;
+            }
+            canvas = canvas || type.isA(canvasType);
+        }
+        if (canvas) break;
     }
     return true;
 }
@@ -58,8 +67,9 @@ namespace {
 float approach(float from, float to, float step) { return from < to ? std::min(to, from + step) : std::max(to, from - step); }
 } // namespace
 
-void Selectable::updateVisuals(float realDelta) {
-    const bool usable = isInteractable();
+void Selectable::updateVisuals(float realDelta, bool groupsAllow) {
+    assert(groupsAllow == groupsAllowInteraction() && "the layout walk's answer must be the walk up's");
+    const bool usable = interactable && isActiveAndEnabled() && groupsAllow;
     const Color wantTint = !usable ? disabledColor : isPressed() ? pressedColor : normalColor;
     const float wantScale = usable && isPressed() ? pressedScale : 1.0f;
     if (!lookStarted_ || transitionDuration <= 0) {

@@ -30,7 +30,10 @@ public:
     float transitionDuration = 0.08f;
 
     /// Own flag and every CanvasGroup above (up to the canvas) allow interaction.
-    bool isInteractable() const;
+    bool isInteractable() const { return interactable && isActiveAndEnabled() && groupsAllowInteraction(); }
+    /// Every CanvasGroup on this object and above it, up to the nearest object with a Canvas, allows
+    /// interaction.
+    bool groupsAllowInteraction() const;
     /// Held down with the finger over it.
     bool isPressed() const { return held_ && over_; }
     Graphic* resolvedTarget() const;
@@ -40,7 +43,10 @@ public:
     virtual void pointerDrag(Vec2 position, bool over);
     virtual void pointerUp(Vec2 position, bool over, bool cancelled);
     /// Eases the look toward the current state; run by the layout pass each frame.
-    void updateVisuals(float realDelta);
+    void updateVisuals(float realDelta) { updateVisuals(realDelta, isInteractable()); }
+    /// The same, for a caller that already knows whether the CanvasGroups from this object up to
+    /// its canvas allow interaction (the layout walk passes them on as it goes down).
+    void updateVisuals(float realDelta, bool groupsAllowInteraction);
 
 protected:
     void onDisable() override;

@@ -31,16 +31,6 @@ std::optional<PixelRect> intersect(const std::optional<PixelRect>& a, const Pixe
     return PixelRect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-/// Rotation about Z and scale of the object's Transform, as a 2D matrix (y up, counter-clockwise).
-Mat3 rotationAndScale(const Transform& t, float extraScale) {
-    const Mat3 r = glm::mat3_cast(t.localRotation());
-    Mat3 m(1.0f);
-    m[0] = Vec3(r[0].x, r[0].y, 0);
-    m[1] = Vec3(r[1].x, r[1].y, 0);
-    const Vec3 s = t.localScale();
-    return m * scaling2D(Vec2(s.x, s.y) * extraScale);
-}
-
 PixelRect screenBounds(const Mat3& toScreen, const CanvasRect& r) {
     Vec2 lo(1e30f), hi(-1e30f);
     for (Vec2 corner : {r.min(), r.max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
@@ -62,6 +52,7 @@ bool insideRect(const Mat3& toScreen, const CanvasRect& rect, Vec2 p) {
 struct UiService::WalkState {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
+    bool groupsAllowInteraction = true;
     std::optional<PixelRect> clip;
 };
 
@@ -111,7 +102,8 @@ void UiService::updateLayout() {
     laidOutOnce_ = true;
     screen_ = world_.services().find<Screen>() ? *world_.services().find<Screen>() : Screen{};
     std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c.alive(); });
-    std::vector<Canvas*> roots;
+    std::vector<Canvas*>& roots = rootsScratch_;
+    roots.clear();
     for (const auto& h : canvases_) {
         Canvas* c = h.get();
         if (!c->isActiveAndEnabled()) continue;
@@ -123,11 +115,14 @@ void UiService::updateLayout() {
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->enableSequence() < b->enableSequence();
     });
-    layers_.clear();
-    for (Canvas* c : roots) layoutCanvas(*c);
+    // Layers and their item lists are kept from the previous layout and overwritten in place: the
+    // canvases and their widgets rarely change between two passes.
+    passRealDelta_ = world_.clock().unscaledDeltaTime();
+    layers_.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) layoutCanvas(*roots[i], layers_[i]);
 }
 
-void UiService::layoutCanvas(Canvas& canvas) {
+void UiService::layoutCanvas(Canvas& canvas, Layer& layer) {
     const Vec2 screenSize(float(screen_.width), float(screen_.height));
     const CanvasScaler* scaler = canvas.getComponent<CanvasScaler>();
     const float scale = scaler && scaler->enabled() ? scaler->scaleFor(screenSize) : 1.0f;
@@ -143,34 +138,50 @@ void UiService::layoutCanvas(Canvas& canvas) {
     passSafeArea_ = {safe.x / scale, (screenSize.y - safe.y - safe.height) / scale, safe.width / scale,
                      safe.height / scale};
 
-    Layer layer;
-    layer.canvas = canvas;
+    if (layer.canvas.rawPointer() != &canvas || !layer.canvas.alive()) layer.canvas = canvas;
+    layer.used = 0;
     visit(canvas.gameObject(), {0, 0, size.x, size.y}, Mat3(1.0f), WalkState{}, layer, true);
-    layers_.push_back(std::move(layer));
+    layer.items.erase(layer.items.begin() + std::ptrdiff_t(layer.used), layer.items.end());
 }
 
 void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Mat3& parentToCanvas, WalkState state,
                       Layer& layer, bool isRoot) {
-    // One pass over the object's components: this walk runs every frame over every live widget, so
-    // it must not build lists or search the components once per widget kind.
+    // One pass over the object's components, each classified by a lookup of its type: this walk
+    // runs over every live widget at every layout, so it must not build lists or test every widget
+    // kind against every component. The first of each kind wins (CanvasGroups and Selectables all
+    // count, in component order); selectables wait until every group of the object is known,
+    // graphics and sliders until the rectangle is.
     RectTransform* rt = nullptr;
     SafeArea* safeArea = nullptr;
     LayoutGroup* group = nullptr;
     RectMask* mask = nullptr;
-    const float realDelta = world_.clock().unscaledDeltaTime();
+    bool groupForbids = false, hasCanvas = false;
+    lateScratch_.clear();
     for (const auto& c : object.components()) {
         Component* comp = c.get();
-        if (!rt) rt = detail::componentAs<RectTransform>(comp);
-        if (auto* sel = detail::componentAs<Selectable>(comp); sel && sel->isActiveAndEnabled()) sel->updateVisuals(realDelta);
-        if (auto* g = detail::componentAs<CanvasGroup>(comp); g && g->isActiveAndEnabled()) {
-            state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        const std::uint16_t roles = roles_.rolesOf(comp->componentType());
+        if (!roles) continue;
+        if ((roles & kRoleRectTransform) && !rt) rt = static_cast<RectTransform*>(comp);
+        if (roles & kRoleCanvasGroup) {
+            const auto* g = static_cast<CanvasGroup*>(comp);
+            if (g->isActiveAndEnabled()) {
+                state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+                state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+            }
+            groupForbids = groupForbids || (g->enabled() && !g->interactable);
         }
-        if (!safeArea) safeArea = detail::componentAs<SafeArea>(comp);
-        if (!group)
-            if (auto* lg = detail::componentAs<LayoutGroup>(comp); lg && lg->isActiveAndEnabled()) group = lg;
-        if (!mask) mask = detail::componentAs<RectMask>(comp);
+        hasCanvas = hasCanvas || (roles & kRoleCanvas);
+        if ((roles & kRoleSafeArea) && !safeArea) safeArea = static_cast<SafeArea*>(comp);
+        if ((roles & kRoleLayoutGroup) && !group && comp->isActiveAndEnabled()) group = static_cast<LayoutGroup*>(comp);
+        if ((roles & kRoleRectMask) && !mask) mask = static_cast<RectMask*>(comp);
+        if (roles & (kRoleSelectable | kRoleGraphic | kRoleSlider)) lateScratch_.push_back({comp, roles});
     }
+    // What Selectable::isInteractable finds walking up from here: the groups up to the nearest
+    // object with a Canvas (the walk starts at one) allow interaction.
+    state.groupsAllowInteraction = !groupForbids && (hasCanvas || state.groupsAllowInteraction);
+    for (const LateComponent& late : lateScratch_)
+        if ((late.roles & kRoleSelectable) && late.component->isActiveAndEnabled())
+            static_cast<Selectable*>(late.component)->updateVisuals(passRealDelta_, state.groupsAllowInteraction);
 
     CanvasRect rect = parentRect;
     Mat3 toCanvas = parentToCanvas;
@@ -183,23 +194,27 @@ void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Ma
         } else {
             if (safeArea && safeArea->isActiveAndEnabled())
                 safeArea->fitWithInset(*rt, passSafeArea_, parentRect, parentToCanvas);
-            const auto placed = RectTransform::place(parentRect, rt->anchorMin, rt->anchorMax, rt->pivot,
-                                                     rt->anchoredPosition, rt->sizeDelta);
-            rect = placed.rect;
-            toCanvas = parentToCanvas * translation2D(placed.pivotPosition) *
-                       rotationAndScale(object.transform(), rt->interactionScale());
+            rt->layOut(parentRect, parentToCanvas, passCanvasToScreen_);
+            rect = rt->rect();
+            toCanvas = rt->localToCanvas();
         }
-        rt->applyLayout(rect, toCanvas, passCanvasToScreen_);
     }
-    const Mat3 toScreen = passCanvasToScreen_ * toCanvas;
+    Mat3 toScreen;
+    if (rt && !isRoot) {
+        toScreen = rt->localToScreen();
+    } else {
+        toScreen = passCanvasToScreen_ * toCanvas;
+        if (rt) rt->applyLayout(rect, toCanvas, toScreen);
+    }
 
-    for (const auto& c : object.components()) {
-        Component* comp = c.get();
-        if (auto* g = detail::componentAs<Graphic>(comp); g && g->isActiveAndEnabled()) {
+    for (const LateComponent& late : lateScratch_) {
+        if ((late.roles & kRoleGraphic) && late.component->isActiveAndEnabled()) {
+            auto* g = static_cast<Graphic*>(late.component);
             g->setCanvasScale(passScale_);
-            layer.items.push_back({Handle<Graphic>(g), rect, toScreen, state.alpha, state.clip, state.blocksRaycasts});
+            layer.put(g, rect, toScreen, state.alpha, state.clip, state.blocksRaycasts);
         }
-        if (auto* sl = detail::componentAs<Slider>(comp); sl && sl->isActiveAndEnabled()) sl->applyVisuals();
+        if ((late.roles & kRoleSlider) && late.component->isActiveAndEnabled())
+            static_cast<Slider*>(late.component)->applyVisuals();
     }
     if (group) {
         std::vector<RectTransform*>& children = arrangeScratch_;
@@ -217,6 +232,20 @@ void UiService::visit(GameObject& object, const CanvasRect& parentRect, const Ma
         GameObject& child = object.child(i);
         if (child.activeInHierarchy()) visit(child, rect, toCanvas, state, layer, false);
     }
+}
+
+void UiService::Layer::put(Graphic* graphic, const CanvasRect& rect, const Mat3& toScreen, float alpha,
+                           const std::optional<PixelRect>& clip, bool blocksRaycasts) {
+    if (used == items.size()) items.emplace_back();
+    Item& item = items[used++];
+    // The slot usually held this same graphic at the previous layout: a live handle to the same
+    // address is a handle to the same object, so it is kept rather than made again.
+    if (item.graphic.rawPointer() != graphic || !item.graphic.alive()) item.graphic = Handle<Graphic>(graphic);
+    item.rect = rect;
+    item.toScreen = toScreen;
+    item.alpha = alpha;
+    item.clip = clip;
+    item.blocksRaycasts = blocksRaycasts;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,8 +12,10 @@
 #include "engine/core/Screen.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/ui/CanvasRect.h"
+#include "engine/ui/UiRoleCache.h"
 
 namespace engine {
+class Component;
 class DrawList2D;
 class GameObject;
 class InputService;
@@ -113,9 +115,16 @@ private:
     struct Layer {
         Handle<Canvas> canvas;
         std::vector<Item> items;
+        std::size_t used = 0; // items written by the layout in progress
+        void put(Graphic* graphic, const CanvasRect& rect, const Mat3& toScreen, float alpha,
+                 const std::optional<PixelRect>& clip, bool blocksRaycasts);
+    };
+    struct LateComponent {
+        Component* component;
+        std::uint16_t roles;
     };
     struct WalkState;
-    void layoutCanvas(Canvas& canvas);
+    void layoutCanvas(Canvas& canvas, Layer& layer);
     void visit(GameObject& object, const CanvasRect& parentRect, const Mat3& parentToCanvas, WalkState state,
                Layer& layer, bool isRoot);
     bool isOver(const Selectable& widget, Vec2 position) const;
@@ -136,7 +145,12 @@ private:
     float passScale_ = 1.0f;
     Mat3 passCanvasToScreen_{1.0f};
     CanvasRect passSafeArea_;
-    std::vector<RectTransform*> arrangeScratch_; // reused by layout groups each frame
+    float passRealDelta_ = 0.0f;
+    UiRoleCache roles_;
+    // Reused each pass so a layout allocates nothing once the UI has settled.
+    std::vector<RectTransform*> arrangeScratch_;
+    std::vector<LateComponent> lateScratch_;
+    std::vector<Canvas*> rootsScratch_;
     int framesSinceLayout_ = 0;
     int headlessInterval_ = 1;
     bool layoutStale_ = true;
