@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     }
     Kelvora::GameWorldOptions gameOptions;
     gameOptions.headless = cl.headless;
+    gameOptions.showParticles = !cl.headless;
     gameOptions.audioOut = cl.audioOut;
     Kelvora::installGameWorld(world, content, gameOptions);
     auto& audio = world.services().get<engine::AudioService>();

@@ -7,6 +7,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
@@ -128,6 +129,8 @@ void installGameWorld(engine::World& world, engine::ContentLibrary& content, con
     engine::installTweens(world);
     engine::installAnimation(world, &content);
     engine::installRenderComponents(world, &content);
+    // The game itself reads no particle state, so only their drawing needs them.
+    world.services().get<engine::ParticleSimulation>().setParticlesShown(options.showParticles);
     engine::installInput(world);
     engine::ui::UiService& ui = engine::ui::installUi(world, &content);
     // Nothing draws a headless UI: presses and the bot's reads are all that need its layout.

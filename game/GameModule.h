@@ -12,6 +12,10 @@ struct GameWorldOptions {
     /// No GPU: the render components are registered (so content loads and runs) but nothing draws,
     /// and audio is silent.
     bool headless = true;
+    /// False when nothing will ever draw this world's particles (a headless game run or benchmark):
+    /// effects keep their timing but no particle is simulated. Tests that look at particles keep
+    /// the default.
+    bool showParticles = true;
     /// Non-empty: the mix goes to OpenAL's loopback device instead of a sound device, and is written
     /// to this WAV file as the run goes (window or headless).
     std::string audioOut;

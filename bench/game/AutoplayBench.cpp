@@ -137,7 +137,9 @@ RunResult play(const Options& options, std::uint32_t seed) {
     world.services().emplace<engine::Screen>();
     auto& content = world.services().emplace<engine::ContentLibrary>(world, KELVORA_ASSET_DIR);
     world.services().emplace<engine::PreferenceStore>(":memory:", world.log());
-    Kelvora::installGameWorld(world, content);
+    Kelvora::GameWorldOptions gameOptions;
+    gameOptions.showParticles = false; // as in `kelvora --headless`
+    Kelvora::installGameWorld(world, content, gameOptions);
     Kelvora::Kitbase::bootKitbase(world, content);
     content.loadScene("Scenes/Main");
     auto& bot = world.createObject("AutoPlayer").addComponent<Kelvora::AutoPlayer>();

@@ -148,7 +148,7 @@ void ParticleSystem::spawnOne() {
     state_.particles.push_back(p);
 }
 
-void ParticleSystem::emitDuring(float from, float to) {
+void ParticleSystem::emitDuring(float from, float to, bool spawn) {
     if (to <= from || emissionRate <= 0) return;
     // Counted from the start of the cycle, so a cycle emits rate x duration particles exactly
     // whatever the frame times were (summing small steps would lose one to rounding).
@@ -156,10 +156,10 @@ void ParticleSystem::emitDuring(float from, float to) {
     const int n = due - state_.cycleEmitted;
     if (n <= 0) return;
     state_.cycleEmitted = due;
-    emit(n);
+    if (spawn) emit(n);
 }
 
-void ParticleSystem::simulate(float dt) {
+void ParticleSystem::simulate(float dt, bool spawnParticles) {
     if (!(dt > 0)) return;
     // Age and move the living first, so particles born this frame start at their birth place.
     auto& ps = state_.particles;
@@ -189,9 +189,9 @@ void ParticleSystem::simulate(float dt) {
         const float from = state_.cycleTime;
         const float to = std::min(cycle, from + remaining);
         if (!(to > from)) break; // a remainder below float resolution of the cycle time
-        emitDuring(from, to);
+        emitDuring(from, to, spawnParticles);
         while (state_.nextBurst < state_.sortedBursts.size() && state_.sortedBursts[state_.nextBurst].x <= to) {
-            emit(int(std::max(0.0f, state_.sortedBursts[state_.nextBurst].y)));
+            if (spawnParticles) emit(int(std::max(0.0f, state_.sortedBursts[state_.nextBurst].y)));
             ++state_.nextBurst;
         }
         remaining -= to - from;

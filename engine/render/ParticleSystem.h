@@ -35,7 +35,7 @@ struct Particle {
 /// `looping`), with random start values between the two ends of each range, gravity, drag, size
 /// and colour over the particle's life. Simulated once per frame (before rendering) on scaled game
 /// time, so it freezes at time scale 0; it simulates in headless runs too (only drawing needs a
-/// render service). Randomness comes from the system's own generator, never the world's shared one,
+/// render service), unless the run says nothing will show particles (see ParticleSimulation). Randomness comes from the system's own generator, never the world's shared one,
 /// so whether effects run does not change the game's random draws.
 ///
 /// Effects are templates: every public field below is authored under its own name.
@@ -88,8 +88,10 @@ public:
     /// Seconds since play() (scaled game time, delay included).
     float time() const { return state_.time; }
 
-    /// Advances by `dt` seconds; dt <= 0 changes nothing. Run by the render module each frame.
-    void simulate(float dt);
+    /// Advances by `dt` seconds; dt <= 0 changes nothing. Run by the world's ParticleSimulation
+    /// each frame. With `spawnParticles` false (nothing will draw them) the emission clock runs
+    /// exactly as ever but the particles it would emit are not born; live ones still age and move.
+    void simulate(float dt, bool spawnParticles = true);
     /// Size and colour of a particle now, over-life curves applied (for drawing).
     float currentSize(const Particle& p) const;
     Color currentColor(const Particle& p) const;
@@ -102,7 +104,7 @@ private:
     void spawnOne();
     float random01();
     float randomRange(const Vec2& range) { return range.x + (range.y - range.x) * random01(); }
-    void emitDuring(float from, float to); // continuous emission over part of a cycle
+    void emitDuring(float from, float to, bool spawn); // continuous emission over part of a cycle
 
     /// Run-time state; a copy of the component (template instantiation) starts fresh.
     struct State {

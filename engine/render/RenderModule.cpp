@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderEnvironment.h"
@@ -37,12 +38,8 @@ void installRenderComponents(World& world, ContentLibrary* content) {
     if (!world.services().find<Screen>()) world.services().emplace<Screen>();
     world.services().emplace<RenderSettings>();
     RenderRegistry& registry = world.services().emplace<RenderRegistry>();
-    world.addSystem(FramePhase::PreRender, [&world, &registry] {
-        const float dt = world.clock().deltaTime();
-        // By index: a system finishing this frame never enables or disables components, but an
-        // index walk stays valid even if one did.
-        for (std::size_t i = 0; i < registry.particles.size(); ++i) registry.particles[i]->simulate(dt);
-    });
+    ParticleSimulation& particles = world.services().emplace<ParticleSimulation>(registry);
+    world.addSystem(FramePhase::PreRender, [&world, &particles] { particles.step(world.clock().deltaTime()); });
 }
 
 RenderService& installRender(World& world, ContentLibrary* content, const RenderDef& def) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 
@@ -139,4 +143,96 @@ TEST_F(Particles, disablingClearsAndReenablingPlaysAgain) {
     EXPECT_FALSE(ps.isPlaying());
     ps.setEnabled(true);
     EXPECT_TRUE(ps.isPlaying()) << "playOnAwake restarts it";
+}
+
+namespace {
+
+/// Two headless worlds with the same effect, one showing its particles and one not.
+struct ShownAndHidden {
+    World shown, hidden;
+    ParticleSystem* shownFx = nullptr;
+    ParticleSystem* hiddenFx = nullptr;
+    explicit ShownAndHidden(const std::function<void(ParticleSystem&)>& setUp) {
+        for (World* w : {&shown, &hidden}) {
+            installRenderComponents(*w);
+            w->services().get<ParticleSimulation>().setParticlesShown(w == &shown);
+            GameObject& fx = w->createObject("Fx");
+            fx.setActive(false); // fields first, then play on enable as a template copy does
+            auto& ps = fx.addComponent<ParticleSystem>();
+            setUp(ps);
+            fx.setActive(true);
+            (w == &shown ? shownFx : hiddenFx) = &ps;
+        }
+    }
+};
+
+} // namespace
+
+TEST(ParticleSimulation, HiddenParticlesKeepTheEmissionClockOfShownOnes) {
+    struct Case {
+        const char* name;
+        std::function<void(ParticleSystem&)> setUp;
+        std::function<void(ParticleSystem&, int frame)> during; // what the game does at a frame
+    };
+    const auto none = [](ParticleSystem&, int) {};
+    const Case cases[] = {
+        {"one cycle with a delay, rate and bursts",
+         [](ParticleSystem& ps) {
+             ps.looping = false;
+             ps.duration = 0.7f;
+             ps.startDelay = 0.2f;
+             ps.emissionRate = 40;
+             ps.bursts = {{0.0f, 5}, {0.5f, 8}};
+         },
+         none},
+        {"looping, stopped and played again",
+         [](ParticleSystem& ps) {
+             ps.duration = 0.3f;
+             ps.emissionRate = 25;
+         },
+         [](ParticleSystem& ps, int frame) {
+             if (frame == 40) ps.stop();
+             if (frame == 70) ps.play();
+         }},
+        {"not playing on awake, played later",
+         [](ParticleSystem& ps) {
+             ps.playOnAwake = false;
+             ps.looping = false;
+             ps.duration = 0.25f;
+             ps.bursts = {{0.1f, 12}};
+         },
+         [](ParticleSystem& ps, int frame) {
+             if (frame == 10) ps.play();
+         }},
+    };
+    for (const Case& c : cases) {
+        ShownAndHidden run(c.setUp);
+        std::size_t mostShown = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            c.during(*run.shownFx, frame);
+            c.during(*run.hiddenFx, frame);
+            run.shown.step(1.0 / 60.0);
+            run.hidden.step(1.0 / 60.0);
+            ASSERT_EQ(run.hiddenFx->isPlaying(), run.shownFx->isPlaying()) << c.name << " frame " << frame;
+            ASSERT_EQ(run.hiddenFx->time(), run.shownFx->time()) << c.name << " frame " << frame;
+            ASSERT_EQ(run.hiddenFx->particleCount(), 0u) << c.name << " frame " << frame;
+            mostShown = std::max(mostShown, run.shownFx->particleCount());
+        }
+        EXPECT_GT(mostShown, 0u) << c.name << ": the shown twin did emit";
+    }
+}
+
+TEST_F(Particles, particlesAliveWhenTheyStopBeingShownLiveOutTheirLives) {
+    ParticleSystem& ps = make();
+    ps.startLifetime = {0.5f, 0.5f};
+    ps.emissionRate = 30;
+    run(0.2);
+    const std::size_t alive = ps.particleCount();
+    ASSERT_GT(alive, 0u);
+    world.services().get<ParticleSimulation>().setParticlesShown(false);
+    run(0.1);
+    EXPECT_EQ(ps.particleCount(), alive) << "none born, none dead yet";
+    run(0.5);
+    EXPECT_EQ(ps.particleCount(), 0u);
+    EXPECT_TRUE(ps.isPlaying());
 }
