@@ -9,6 +9,8 @@
 
 namespace engine {
 
+static_assert(RenderList<BlobShadow>::slotted(), "enabling and disabling cost no search");
+
 ENGINE_DEFINE_COMPONENT(BlobShadow, Component, "BlobShadow") {
     fields.field("radius", &BlobShadow::radius)
         .field("opacity", &BlobShadow::opacity)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class RenderList<BlobShadow>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
 };
 
 } // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+static_assert(RenderList<Camera>::slotted(), "enabling and disabling cost no search");
+
 ENGINE_DEFINE_COMPONENT(Camera, Component, "Camera") {
     fields.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
@@ -61,6 +62,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class RenderList<Camera>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
 };
 
 template <>

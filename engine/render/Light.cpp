@@ -6,6 +6,8 @@
 
 namespace engine {
 
+static_assert(RenderList<Light>::slotted(), "enabling and disabling cost no search");
+
 ENGINE_DEFINE_COMPONENT(Light, Component, "Light") {
     fields.field("color", &Light::color).field("intensity", &Light::intensity);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class RenderList<Light>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
 };
 
 } // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+static_assert(RenderList<LineRenderer>::slotted(), "enabling and disabling cost no search");
+
 ENGINE_DEFINE_COMPONENT(LineRenderer, Component, "LineRenderer") {
     fields.field("positions", &LineRenderer::positions)
         .field("useWorldSpace", &LineRenderer::useWorldSpace)

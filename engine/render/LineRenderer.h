@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
@@ -34,6 +35,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class RenderList<LineRenderer>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
 };
 
 } // namespace engine

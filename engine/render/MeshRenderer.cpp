@@ -6,6 +6,8 @@
 
 namespace engine {
 
+static_assert(RenderList<MeshRenderer>::slotted(), "enabling and disabling cost no search");
+
 ENGINE_DEFINE_COMPONENT(MeshRenderer, Component, "MeshRenderer") {
     fields.field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)

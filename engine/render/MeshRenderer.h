@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -43,6 +44,10 @@ private:
     friend class StaticBatch;
     std::weak_ptr<Material> instance_; // the copy we made, to tell it from a shared material
     bool drawnByBatch_ = false;        // not copied: a copy is drawn on its own until batched itself
+
+private:
+    friend class RenderList<MeshRenderer>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
 };
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
-#include <algorithm>
-#include <vector>
+#include "engine/render/RenderList.h"
 
 namespace engine {
 
@@ -15,25 +14,26 @@ class SpriteRenderer;
 /// The render components that are live (enabled, on active objects) in one world, in the order
 /// they went live. A world service installed with the render components, headless runs included;
 /// components add themselves when enabled and remove themselves when disabled, so nothing listed
-/// here is ever disabled or destroyed. The renderer and the particle simulation walk these lists.
+/// here is ever disabled or destroyed. The renderer and the particle simulation walk these lists;
+/// the order is visible (cameras of equal depth, the first light as the sun, draws of equal
+/// distance), so the lists keep it.
 class RenderRegistry {
 public:
-    std::vector<MeshRenderer*> meshes;
-    std::vector<Camera*> cameras;
-    std::vector<Light*> lights;
-    std::vector<ParticleSystem*> particles;
-    std::vector<LineRenderer*> lines;
-    std::vector<SpriteRenderer*> sprites;
-    std::vector<BlobShadow*> shadows;
+    RenderList<MeshRenderer> meshes;
+    RenderList<Camera> cameras;
+    RenderList<Light> lights;
+    RenderList<ParticleSystem> particles;
+    RenderList<LineRenderer> lines;
+    RenderList<SpriteRenderer> sprites;
+    RenderList<BlobShadow> shadows;
 
     template <class T>
-    static void add(std::vector<T*>& list, T* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    static void add(RenderList<T>& list, T* item) {
+        list.add(item);
     }
-    /// Keeps the order of the others (cameras of equal depth draw in the order they went live).
     template <class T>
-    static void remove(std::vector<T*>& list, T* item) {
-        if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+    static void remove(RenderList<T>& list, T* item) {
+        list.remove(item);
     }
 };
 

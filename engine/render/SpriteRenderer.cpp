@@ -7,6 +7,8 @@
 
 namespace engine {
 
+static_assert(RenderList<SpriteRenderer>::slotted(), "enabling and disabling cost no search");
+
 ENGINE_DEFINE_COMPONENT(SpriteRenderer, Component, "SpriteRenderer") {
     fields.field("size", &SpriteRenderer::size)
         .field("color", &SpriteRenderer::color)

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -37,6 +38,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class RenderList<SpriteRenderer>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
 };
 
 template <>
