@@ -407,7 +407,7 @@ void GlRenderer::collectMeshes(const Camera& camera, const CameraFrame& frame, R
     const Frustum frustum(frame.viewProj);
     for (const MeshRenderer* r : registry_.meshes) {
         Mesh* mesh = r->mesh.get();
-        if (!mesh || r->drawnByBatch() || mesh->indices().empty() || !camera.drawsLayer(r->gameObject().layer())) continue;
+        if (!mesh || r->drawnByBatch() || mesh->indexCount() == 0 || !camera.drawsLayer(r->gameObject().layer())) continue;
         const Mat4 model = r->transform().localToWorldMatrix();
         const Vec3 center = Vec3(model * Vec4(mesh->boundsCenter(), 1.0f));
         const float radius = mesh->boundsRadius() * maxAxisScale(model);
@@ -501,7 +501,10 @@ void GlRenderer::drawMeshItem(const MeshItem& item, const CameraFrame& frame, Re
 
 void GlRenderer::drawOpaque(const CameraFrame& frame, RenderStats& stats) {
     // Runs of small meshes whose materials draw alike become one batched draw; the rest draw one by one.
-    const auto small = [](const MeshItem& item) { return item.mesh->vertices().size() <= GlMeshBatch::kMaxVertices; };
+    // Meshes that give their arrays back after the upload are drawn from their GPU copy.
+    const auto small = [](const MeshItem& item) {
+        return item.mesh->vertexCount() <= GlMeshBatch::kMaxVertices && !item.mesh->canReleaseArrays();
+    };
     meshBatch_.clear();
     opaqueSteps_.clear();
     for (std::size_t i = 0; i < opaque_.size();) {

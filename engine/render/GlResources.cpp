@@ -96,6 +96,7 @@ GlResources::MeshBinding GlResources::mesh(Mesh& mesh) {
         glBindVertexArray(0);
         gpu->count = GLsizei(mesh.indices().size());
         gpu->version = mesh.version();
+        mesh.releaseArrays(); // a remakeable mesh is drawn from this copy from now on
     }
     return {gpu->vao, int(gpu->count)};
 }

@@ -34,7 +34,7 @@ Material& Material::operator=(const Material& other) {
     skyGround = other.skyGround;
     skyExponent = other.skyExponent;
     sunGlow = other.sunGlow;
-    color_ = other.color_;
+    setColor(other.color_);
     return *this;
 }
 

@@ -40,7 +40,14 @@ public:
 
     /// The base colour, multiplied with the texture and vertex colours. Tweens drive it.
     Color color() const { return color_; }
-    void setColor(const Color& c) { color_ = c; }
+    void setColor(const Color& c) {
+        if (c == color_) return;
+        color_ = c;
+        ++colorVersion_;
+    }
+    /// Counts colour changes: whatever keeps a copy of the colour (geometry merged with the colour
+    /// in its vertices) compares it to the count it saw to know when to refresh.
+    std::uint64_t colorVersion() const { return colorVersion_; }
 
     ShaderKind shader = ShaderKind::Lit;
     BlendMode blend = BlendMode::Opaque;
@@ -65,6 +72,7 @@ public:
 
 private:
     Color color_ = Color::white();
+    std::uint64_t colorVersion_ = 0;
     std::uint64_t id_;
 };
 

@@ -10,10 +10,41 @@ const Mesh& Mesh::made() const {
         // Taken out first: the maker fills the arrays through the same accessors.
         const std::function<void(Mesh&)> make = std::move(make_);
         make_ = nullptr;
+        // Making the arrays on first use (or again) is no change of the mesh: the version stays.
+        const std::uint64_t version = version_;
         make(const_cast<Mesh&>(*this));
-        boundsStale_ = true;
+        const_cast<Mesh&>(*this).version_ = version;
+        if (!released_) boundsStale_ = true; // remade as released: same arrays, same bounds
+        released_ = false;
     }
     return *this;
+}
+
+std::shared_ptr<Mesh> Mesh::remakeable(std::function<void(Mesh&)> make, bool releaseAfterUpload) {
+    auto mesh = std::make_shared<Mesh>(make);
+    mesh->remake_ = std::move(make);
+    mesh->releaseAfterUpload_ = releaseAfterUpload;
+    return mesh;
+}
+
+void Mesh::releaseArrays() {
+    if (!releaseAfterUpload_ || released_) return;
+    refreshBounds(); // kept, so culling needs no arrays
+    releasedVertices_ = vertices_.size();
+    releasedIndices_ = indices_.size();
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<std::uint32_t>().swap(indices_);
+    make_ = remake_;
+    released_ = true;
+}
+
+void Mesh::remake() {
+    if (!remake_) return;
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<std::uint32_t>().swap(indices_);
+    make_ = remake_;
+    released_ = false;
+    markChanged();
 }
 
 void Mesh::markChanged() {
@@ -22,6 +53,7 @@ void Mesh::markChanged() {
 }
 
 void Mesh::refreshBounds() const {
+    if (released_ && !boundsStale_) return; // known from before the release
     made();
     if (!boundsStale_) return;
     boundsStale_ = false;

@@ -40,10 +40,26 @@ public:
     /// The arrays, to fill or change; call markChanged() afterwards.
     std::vector<MeshVertex>& editVertices() { return made().vertices_; }
     std::vector<std::uint32_t>& editIndices() { return made().indices_; }
-    /// False while a mesh made on first use has not been made yet.
+    /// False while a mesh made on first use has not been made yet (or again, after releaseArrays()).
     bool isMade() const { return !make_; }
 
-    std::size_t triangleCount() const { return indices().size() / 3; }
+    /// A mesh made on first use whose maker is kept, so that it can be made again when what the
+    /// maker reads changes (remake()). With `releaseAfterUpload` the renderer gives its arrays back
+    /// once it holds a GPU copy, and they are made again whenever anything reads them: for large
+    /// merged geometry that only the GPU needs after its upload (bounds stay known without them).
+    static std::shared_ptr<Mesh> remakeable(std::function<void(Mesh&)> make, bool releaseAfterUpload);
+    bool canReleaseArrays() const { return releaseAfterUpload_; }
+    /// Frees the arrays of a mesh that releases them after upload, keeping its bounds and counts
+    /// (no effect on other meshes).
+    void releaseArrays();
+    /// Makes a remakeable mesh again from its maker at its next use (what the maker reads has
+    /// changed); bumps the version so the renderer uploads the new arrays.
+    void remake();
+
+    /// Vertex and index counts, known without making the arrays again after releaseArrays().
+    std::size_t vertexCount() const { return make_ && released_ ? releasedVertices_ : vertices().size(); }
+    std::size_t indexCount() const { return make_ && released_ ? releasedIndices_ : indices().size(); }
+    std::size_t triangleCount() const { return indexCount() / 3; }
     /// Axis-aligned box and bounding sphere of the vertices (object space); zero for an empty mesh.
     Vec3 boundsMin() const { refreshBounds(); return boundsMin_; }
     Vec3 boundsMax() const { refreshBounds(); return boundsMax_; }
@@ -72,6 +88,11 @@ private:
     // once per part, and walking every vertex each time made content loads quadratic.
     void refreshBounds() const;
     mutable std::function<void(Mesh&)> make_;
+    std::function<void(Mesh&)> remake_; // kept by remakeable meshes
+    bool releaseAfterUpload_ = false;
+    // While released: the arrays are empty, `make_` is set again, and these stand in for them.
+    mutable bool released_ = false;
+    std::size_t releasedVertices_ = 0, releasedIndices_ = 0;
     mutable std::vector<MeshVertex> vertices_;
     mutable std::vector<std::uint32_t> indices_;
     mutable bool boundsStale_ = false;

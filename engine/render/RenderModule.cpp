@@ -39,7 +39,11 @@ void installRenderComponents(World& world, ContentLibrary* content) {
     world.services().emplace<RenderSettings>();
     RenderRegistry& registry = world.services().emplace<RenderRegistry>();
     ParticleSimulation& particles = world.services().emplace<ParticleSimulation>(registry);
-    world.addSystem(FramePhase::PreRender, [&world, &particles] { particles.step(world.clock().deltaTime()); });
+    world.addSystem(FramePhase::PreRender, [&world, &particles, &registry] {
+        particles.step(world.clock().deltaTime());
+        // After every step that may recolour a material, so the frame drawn next shows it.
+        for (StaticBatch* batch : registry.staticBatches) batch->followColourChanges();
+    });
 }
 
 RenderService& installRender(World& world, ContentLibrary* content, const RenderDef& def) {

@@ -10,6 +10,7 @@ class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
+class StaticBatch;
 
 /// The render components that are live (enabled, on active objects) in one world, in the order
 /// they went live. A world service installed with the render components, headless runs included;
@@ -26,6 +27,7 @@ public:
     RenderList<LineRenderer> lines;
     RenderList<SpriteRenderer> sprites;
     RenderList<BlobShadow> shadows;
+    RenderList<StaticBatch> staticBatches; ///< their colours are brought up to date before drawing
 
     template <class T>
     static void add(RenderList<T>& list, T* item) {

@@ -1,5 +1,6 @@
 // Fewer draws for the same picture: small meshes whose materials differ only in colour are drawn
-// as one batch each frame, and a StaticBatch merges a map's still geometry per material.
+// as one batch each frame, and a StaticBatch merges a map's still geometry of materials that draw
+// alike, their colours in the vertices, and follows their colour changes.
 #include <gtest/gtest.h>
 
 #include "OffscreenScene.h"
@@ -89,7 +90,8 @@ TEST(Batching, AColourChangeShowsOnTheNextFrameInsideABatch) {
     EXPECT_LT(test::colorDistance(w.colorAt(img, {1, 0, 0}), Color(0, 1, 0)), 0.02f);
 }
 
-/// Large meshes (too big for the per-frame batch) on a grid, two materials, some on another layer.
+/// Large meshes (too big for the per-frame batch) on a grid, two colours of one kind of material,
+/// one on another layer.
 struct StillMap : Wall {
     StillMap() {
         const auto ball = MeshGenerator::sphere(0.6f, 32, 24);
@@ -102,7 +104,7 @@ struct StillMap : Wall {
     std::shared_ptr<Material> red = unlit(Color(1, 0, 0)), blue = unlit(Color(0, 0, 1));
 };
 
-TEST(StaticBatch, MergesStillGeometryPerMaterialAndLayerForTheSamePicture) {
+TEST(StaticBatch, MergesStillGeometryThatDrawsAlikePerLayerForTheSamePicture) {
     StillMap plain;
     const Image before = plain.s.frame();
     EXPECT_EQ(plain.s.render->stats().meshesDrawn, 12);
@@ -112,8 +114,8 @@ TEST(StaticBatch, MergesStillGeometryPerMaterialAndLayerForTheSamePicture) {
     batch.roots = {Handle<GameObject>(*batched.root)};
     const Image after = batched.s.frame();
     EXPECT_EQ(batch.mergedRenderers(), 11) << "the lone renderer on layer 3 draws itself";
-    EXPECT_EQ(batch.batches(), 2);
-    EXPECT_EQ(batched.s.render->stats().meshesDrawn, 3);
+    EXPECT_EQ(batch.batches(), 1) << "red and blue differ only in colour";
+    EXPECT_EQ(batched.s.render->stats().meshesDrawn, 2);
     ASSERT_EQ(after.width, before.width);
     int different = 0;
     for (int y = 0; y < after.height; ++y)
@@ -127,7 +129,62 @@ TEST(StaticBatch, MergesStillGeometryPerMaterialAndLayerForTheSamePicture) {
     EXPECT_EQ(batched.s.render->stats().meshesDrawn, 12);
     batch.setEnabled(true);
     batched.s.frame();
-    EXPECT_EQ(batched.s.render->stats().meshesDrawn, 3);
+    EXPECT_EQ(batched.s.render->stats().meshesDrawn, 2);
+}
+
+TEST(StaticBatch, ASharedMaterialRecolouredAfterMergingShowsItsNewColourOnTheNextFrame) {
+    StillMap map;
+    auto glowing = unlit(Color(0.3f, 0.3f, 0.3f));
+    glowing->emission = Color(0.4f, 0.0f, 0.0f); // another way of drawing: a batch of its own
+    const auto ball = MeshGenerator::sphere(0.6f, 32, 24);
+    map.add(ball, glowing, {-2.4f, 3.2f, 0});
+    map.add(ball, glowing, {2.4f, 3.2f, 0});
+    auto& batch = map.s.world->createObject("Batcher").addComponent<StaticBatch>();
+    batch.roots = {Handle<GameObject>(*map.root)};
+    map.s.frame();
+    ASSERT_EQ(batch.batches(), 2);
+    const Vec3 red(-0.8f, -1.6f, 0), blue(-2.4f, -1.6f, 0), glow(-2.4f, 3.2f, 0);
+
+    // Several frames apart and twice in one frame: every change shows, the latest wins.
+    const struct {
+        std::shared_ptr<Material> material;
+        Color set, thenSet;
+    } changes[] = {
+        {map.red, Color(0, 1, 0), Color(0, 1, 0)},
+        {map.red, Color(1, 1, 0), Color(1, 0, 1)},
+        {map.blue, Color(0, 1, 1), Color(0, 1, 1)},
+        {glowing, Color(0, 0, 0.5f), Color(0, 0, 0.5f)},
+    };
+    for (const auto& c : changes) {
+        c.material->setColor(c.set);
+        c.material->setColor(c.thenSet);
+        const Image img = map.s.frame();
+        EXPECT_LT(test::colorDistance(map.colorAt(img, red), map.red->color()), 0.02f);
+        EXPECT_LT(test::colorDistance(map.colorAt(img, blue), map.blue->color()), 0.02f);
+        const Color g = glowing->color();
+        EXPECT_LT(test::colorDistance(map.colorAt(img, glow), Color(g.r + 0.4f, g.g, g.b)), 0.02f);
+        EXPECT_EQ(map.s.render->stats().meshesDrawn, 3) << "still merged";
+    }
+}
+
+TEST(StaticBatch, LargeMergedMeshesKeepNoArraysOnceUploadedButTheirBoundsAndCounts) {
+    StillMap map;
+    auto& batch = map.s.world->createObject("Batcher").addComponent<StaticBatch>();
+    batch.roots = {Handle<GameObject>(*map.root)};
+    map.s.frame();
+    const GameObject* merged = batch.gameObject().findChild("StaticBatch");
+    ASSERT_NE(merged, nullptr);
+    const Mesh& mesh = *merged->getComponent<MeshRenderer>()->mesh;
+    const std::size_t ballVertices = MeshGenerator::sphere(0.6f, 32, 24)->vertexCount();
+    EXPECT_FALSE(mesh.isMade()) << "given back after the upload";
+    EXPECT_EQ(mesh.vertexCount(), 11 * ballVertices);
+    EXPECT_GT(mesh.boundsRadius(), 3.0f);
+    EXPECT_FALSE(mesh.isMade()) << "bounds and counts need no arrays";
+    map.red->setColor(Color(0, 1, 0));
+    const Image img = map.s.frame();
+    EXPECT_FALSE(mesh.isMade()) << "made again for the upload, given back again";
+    EXPECT_LT(test::colorDistance(map.colorAt(img, {-0.8f, -1.6f, 0}), Color(0, 1, 0)), 0.02f);
+    EXPECT_EQ(mesh.vertices().size(), 11 * ballVertices) << "made again when read";
 }
 
 TEST(StaticBatch, LeavesOutWhatMayChangeAndDoesNothingWithoutARenderer) {
