@@ -203,6 +203,26 @@ void GlEffectBatch::ensureIndices(std::size_t quads) {
     indexQuads_ = capacity;
 }
 
+void GlEffectBatch::arrange(const std::vector<std::size_t>& transparentOrder) {
+    arranged_.clear();
+    arranged_.reserve(vertices_.size());
+    const auto move = [this](Draw& d) {
+        const auto first = std::uint32_t(arranged_.size() / 4);
+        const auto from = vertices_.begin() + std::ptrdiff_t(d.firstQuad) * 4;
+        arranged_.insert(arranged_.end(), from, from + std::ptrdiff_t(d.quadCount) * 4);
+        d.firstQuad = first;
+    };
+    for (Draw& d : shadows_) move(d);
+    for (std::size_t i : transparentOrder) move(transparent_[i]);
+    for (Draw& d : overlays_) move(d);
+    vertices_.swap(arranged_);
+}
+
+bool GlEffectBatch::continues(const Draw& d, const Draw& next) {
+    return next.firstQuad == d.firstQuad + d.quadCount && next.texture == d.texture && next.blend == d.blend &&
+           next.depthTest == d.depthTest && next.fog == d.fog;
+}
+
 void GlEffectBatch::upload() {
     if (vertices_.empty()) return;
     ensureIndices(vertices_.size() / 4);

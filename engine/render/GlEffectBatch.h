@@ -51,6 +51,12 @@ public:
     /// additive, depth-tested or not): drawn once while loading, they make the driver compile its
     /// shader variants then instead of at the first frame.
     void buildWarmUp();
+    /// Puts the transparent runs' quads in the order given (indices into `transparent()`, each
+    /// once: the order they will be drawn in), so that runs drawn one after another lie one after
+    /// another in the vertex array and may be drawn as one (`contiguous`). Before upload().
+    void arrange(const std::vector<std::size_t>& transparentOrder);
+    /// True when `next` starts where `d` ends and draws in the same state: both as one draw.
+    static bool continues(const Draw& d, const Draw& next);
     /// Sends the built vertices to the GPU (once per camera, before drawing).
     void upload();
     /// Draws one run; the effect program must be in use with its camera uniforms set.
@@ -68,7 +74,7 @@ private:
     void endDraw(std::vector<Draw>& list);
     void ensureIndices(std::size_t quads);
 
-    std::vector<Vertex> vertices_;
+    std::vector<Vertex> vertices_, arranged_;
     std::vector<Draw> shadows_, transparent_, overlays_;
     int particles_ = 0;
     GlVertexArray arrays_; ///< made in the constructor, with the GL context current

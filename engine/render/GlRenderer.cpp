@@ -291,8 +291,24 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
     cv.forward = rot * axis::forward;
     cv.cullingMask = camera.cullingMask;
     effects_.build(registry_, settings_, cv);
-    effects_.upload();
     stats.particles += effects_.particleCount();
+
+    // Transparent meshes and effects, far to near. The effects' quads are laid out in that order,
+    // so effect runs drawn one after another in the same state become one draw.
+    blended_.clear();
+    for (std::size_t i = 0; i < blendedMeshes_.size(); ++i)
+        blended_.push_back({blendedMeshes_[i].distance, blendedMeshes_[i].material->renderQueue, true, i});
+    for (std::size_t i = 0; i < effects_.transparent().size(); ++i)
+        blended_.push_back({effects_.transparent()[i].distance, 0, false, i});
+    std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;
+    });
+    effectOrder_.clear();
+    for (const BlendedItem& b : blended_)
+        if (!b.isMesh) effectOrder_.push_back(b.index);
+    effects_.arrange(effectOrder_);
+    effects_.upload();
 
     // Shadows lie on the ground just drawn: blended, depth-tested, never writing depth.
     glEnable(GL_BLEND);
@@ -303,23 +319,20 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
         glPolygonOffset(-1.0f, -2.0f);
         effectProgram_.use();
         setSceneUniforms(effectProgram_, frame);
-        for (const auto& d : effects_.shadows()) drawEffect(d, stats);
+        drawEffectRuns(effects_.shadows(), stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    // Transparent meshes and effects, far to near.
-    blended_.clear();
-    for (std::size_t i = 0; i < blendedMeshes_.size(); ++i)
-        blended_.push_back({blendedMeshes_[i].distance, blendedMeshes_[i].material->renderQueue, true, i});
-    for (std::size_t i = 0; i < effects_.transparent().size(); ++i)
-        blended_.push_back({effects_.transparent()[i].distance, 0, false, i});
-    std::stable_sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        return a.distance > b.distance;
-    });
     int currentProgram = 0; // 1 mesh, 2 effect
+    GlEffectBatch::Draw pending;
+    bool hasPending = false;
+    const auto flushEffects = [&] {
+        if (hasPending) drawEffect(pending, stats);
+        hasPending = false;
+    };
     for (const BlendedItem& b : blended_) {
         if (b.isMesh) {
+            flushEffects();
             if (currentProgram != 1) {
                 meshProgram_.use();
                 setSceneUniforms(meshProgram_, frame);
@@ -327,24 +340,32 @@ void GlRenderer::renderCamera(Camera& camera, unsigned framebuffer, int width, i
                 currentProgram = 1;
             }
             drawMeshItem(blendedMeshes_[b.index], frame, stats);
-        } else {
-            if (currentProgram != 2) {
-                effectProgram_.use();
-                setSceneUniforms(effectProgram_, frame);
-                glDisable(GL_CULL_FACE);
-                glDepthMask(GL_FALSE);
-                currentProgram = 2;
-            }
-            drawEffect(effects_.transparent()[b.index], stats);
+            continue;
         }
+        if (currentProgram != 2) {
+            effectProgram_.use();
+            setSceneUniforms(effectProgram_, frame);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            currentProgram = 2;
+        }
+        const GlEffectBatch::Draw& d = effects_.transparent()[b.index];
+        if (hasPending && GlEffectBatch::continues(pending, d)) {
+            pending.quadCount += d.quadCount;
+            continue;
+        }
+        flushEffects();
+        pending = d;
+        hasPending = true;
     }
+    flushEffects();
 
     if (!effects_.overlays().empty()) {
         effectProgram_.use();
         setSceneUniforms(effectProgram_, frame);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        for (const auto& d : effects_.overlays()) drawEffect(d, stats);
+        drawEffectRuns(effects_.overlays(), stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -541,6 +562,14 @@ void GlRenderer::drawOpaque(const CameraFrame& frame, RenderStats& stats) {
         ++stats.drawCalls;
         ++stats.meshesDrawn;
         stats.triangles += step.range.indexCount / 3;
+    }
+}
+
+void GlRenderer::drawEffectRuns(const std::vector<GlEffectBatch::Draw>& runs, RenderStats& stats) {
+    for (std::size_t i = 0; i < runs.size();) {
+        GlEffectBatch::Draw merged = runs[i];
+        for (++i; i < runs.size() && GlEffectBatch::continues(merged, runs[i]); ++i) merged.quadCount += runs[i].quadCount;
+        drawEffect(merged, stats);
     }
 }
 

@@ -80,6 +80,8 @@ private:
     void drawMeshItem(const MeshItem& item, const CameraFrame& frame, RenderStats& stats);
     void drawOpaque(const CameraFrame& frame, RenderStats& stats);
     void drawEffect(const GlEffectBatch::Draw& draw, RenderStats& stats);
+    /// Draws runs in their order, those that continue one another as one draw.
+    void drawEffectRuns(const std::vector<GlEffectBatch::Draw>& runs, RenderStats& stats);
     void applyBlend(BlendMode mode);
     void warmUp();
 
@@ -108,6 +110,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshItem> opaque_, blendedMeshes_;
     std::vector<BlendedItem> blended_;
+    std::vector<std::size_t> effectOrder_;
     /// One step of the opaque pass: an item drawn alone, or a batch of items starting there.
     struct OpaqueStep {
         std::size_t item;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatch.h"
 
 using namespace engine;
@@ -88,6 +89,38 @@ TEST(Batching, AColourChangeShowsOnTheNextFrameInsideABatch) {
     const Image img = w.s.frame();
     EXPECT_LT(test::colorDistance(w.colorAt(img, {-1, 0, 0}), Color(0, 0, 1)), 0.02f);
     EXPECT_LT(test::colorDistance(w.colorAt(img, {1, 0, 0}), Color(0, 1, 0)), 0.02f);
+}
+
+TEST(Batching, EffectsDrawnOneAfterAnotherInOneStateShareADrawAndKeepTheirFarToNearOrder) {
+    Wall w;
+    // Camera-facing squares, each partly over the one behind it, far to near: red, green, blue,
+    // then a glass pane (a transparent mesh), then yellow and an additive white (another state).
+    const auto sprite = [&](const Color& c, float x, float z, BlendMode blend = BlendMode::Alpha) {
+        GameObject& o = w.s.world->createObject("Sprite");
+        o.transform().setPosition({x, 0, z});
+        auto& s = o.addComponent<SpriteRenderer>();
+        s.facing = SpriteFacing::Camera;
+        s.size = {1.2f, 1.2f};
+        s.color = c;
+        s.blend = blend;
+    };
+    sprite(Color(1, 0, 0), -1.5f, 6);
+    sprite(Color(0, 1, 0), -1.0f, 5);
+    sprite(Color(0, 0, 1), -0.5f, 4);
+    auto glass = unlit(Color(1, 1, 1, 0.0f));
+    glass->blend = BlendMode::Alpha;
+    w.add(MeshGenerator::box({0.2f, 0.2f, 0.2f}), glass, {3, 3, 3.5f}); // invisible, but between
+    sprite(Color(1, 1, 0), 0.0f, 3);
+    sprite(Color(0.2f, 0.2f, 0.2f), 0.5f, 2, BlendMode::Additive);
+
+    const Image img = w.s.frame();
+    EXPECT_EQ(w.s.render->stats().effectDraws, 3) << "red to blue in one draw; yellow; the additive square";
+    const auto at = [&](float x, float z) { return w.colorAt(img, {x, 0.3f, z}); };
+    EXPECT_LT(test::colorDistance(at(-1.9f, 6), Color(1, 0, 0)), 0.05f);
+    EXPECT_LT(test::colorDistance(at(-1.4f, 5), Color(0, 1, 0)), 0.05f) << "green over red";
+    EXPECT_LT(test::colorDistance(at(-0.9f, 4), Color(0, 0, 1)), 0.05f) << "blue over green";
+    EXPECT_LT(test::colorDistance(at(-0.4f, 3), Color(1, 1, 0)), 0.05f) << "yellow over blue";
+    EXPECT_LT(test::colorDistance(at(0.1f, 2), Color(1, 1, 0.2f)), 0.05f) << "light added over yellow";
 }
 
 /// Large meshes (too big for the per-frame batch) on a grid, two colours of one kind of material,
