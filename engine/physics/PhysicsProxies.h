@@ -42,6 +42,7 @@ struct ColliderProxy {
     std::size_t slot = 0;
 
     ColliderShape built;     // description the current shape was made from
+    bool builtHoldsNaN = false; // a NaN in `built`'s dimensions (never equal to itself)
     Vec3 builtScale{1, 1, 1};
     Vec3 builtDimensions{0, 0, 0}; // shapeDimensions(built, builtScale)
     bool builtTrigger = false;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -96,6 +98,26 @@ bool samePoseBits(const btTransform& a, const btTransform& b) {
 template <class Proxy>
 bool isCurrent(const Proxy& proxy) {
     return proxy.poseKnown && proxy.transform->poseVersion() == proxy.poseVersion;
+}
+
+/// Bytes of a shape description's dimensions (center, size, radius, height): contiguous floats.
+constexpr std::size_t kDimensionBytes = offsetof(ColliderShape, height) + sizeof(float) - offsetof(ColliderShape, center);
+static_assert(kDimensionBytes == 8 * sizeof(float), "a shape's dimensions are eight floats in a row");
+
+bool holdsNaN(const ColliderShape& s) {
+    float dims[8];
+    std::memcpy(dims, &s.center, kDimensionBytes);
+    return std::any_of(std::begin(dims), std::end(dims), [](float v) { return std::isnan(v); });
+}
+
+/// The answer of `current == built`, found first by comparing the dimensions' bits in one go: this
+/// runs for every collider at every step, and its description almost never changes. Equal bits are
+/// equal values unless the built shape holds a NaN (`builtHoldsNaN`); bits that differ may still be
+/// equal values (0 and -0): both cases get the member-wise comparison.
+bool sameDescription(const ColliderShape& current, const ColliderShape& built, bool builtHoldsNaN) {
+    if (current.kind != built.kind || current.axis != built.axis || current.mesh != built.mesh) return false;
+    if (!builtHoldsNaN && std::memcmp(&current.center, &built.center, kDimensionBytes) == 0) return true;
+    return current == built;
 }
 
 bool sameTransform(const btTransform& a, const btTransform& b) {
@@ -625,7 +647,7 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
     const bool moved = !isCurrent(p);
     if (!moved && !p.needsBind && !checkFields) return;
     const ColliderShape shape = collider.shape();
-    const bool reshaped = !p.poseKnown || !(shape == p.built);
+    const bool reshaped = !p.poseKnown || !sameDescription(shape, p.built, p.builtHoldsNaN);
     if (!moved && !reshaped && !p.needsBind && collider.isTrigger == p.builtTrigger) return;
     GameObject* parent = p.object->parent();
     const bool rebind = p.needsBind || collider.isTrigger != p.builtTrigger || parent != p.boundParent;
@@ -669,6 +691,7 @@ void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
                                  "' takes no part: " + problem);
         p.lastProblem = problem;
         p.built = shape;
+        p.builtHoldsNaN = holdsNaN(shape);
         p.builtScale = scale;
         p.builtDimensions = shapeDimensions(shape, scale);
     }

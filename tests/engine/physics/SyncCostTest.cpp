@@ -163,6 +163,52 @@ TEST_F(SyncCostTest, ResizedShapesAnswerQueriesLikeShapesBuiltAtThatScale) {
     }
 }
 
+TEST_F(SyncCostTest, AFieldChangedAfterStepsAtRestIsPickedUpAtTheNextStep) {
+    // A box at rest for a while, its fields then written one at a time between steps: a different
+    // value rebuilds its shape once, the same value written again (or 0 for -0) rebuilds nothing.
+    GameObject& crate = box("Crate", {0, 0, 0}, {1, 1, 1}, kUnits);
+    auto& collider = *crate.getComponent<BoxCollider>();
+    steps(5);
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider&)> write;
+        int rebuilds;
+        float hitX; // where a ray along +x from x = -5 meets the box afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [](BoxCollider&) {}, 0, -0.5f},
+        {"the same size again", [](BoxCollider& c) { c.size = {1, 1, 1}; }, 0, -0.5f},
+        {"a wider box", [](BoxCollider& c) { c.size = {2, 1, 1}; }, 1, -1.0f},
+        {"its centre moved", [](BoxCollider& c) { c.center = {-0.5f, 0, 0}; }, 1, -1.5f},
+        {"a centre of -0 for 0", [](BoxCollider& c) { c.center = {-0.5f, -0.0f, 0}; }, 0, -1.5f},
+        {"a centre of 0 for -0", [](BoxCollider& c) { c.center = {-0.5f, 0.0f, 0}; }, 0, -1.5f},
+        {"a size a bit under", [](BoxCollider& c) { c.size = {std::nextafter(2.0f, 0.0f), 1, 1}; }, 1, -1.5f},
+        {"back to its size and centre", [](BoxCollider& c) {
+             c.size = {1, 1, 1};
+             c.center = {0, 0, 0};
+         }, 1, -0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write(collider);
+        const PhysicsSyncCounters before = counters();
+        steps(3);
+        EXPECT_EQ(counters().shapesBuilt, before.shapesBuilt + std::uint64_t(c.rebuilds));
+        const auto hit = across({-5, 0, 0}, layerMask(kUnits));
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.x, c.hitX, 1e-4f);
+    }
+    // A NaN never equals itself: the box takes no part while it lasts, and comes back after it.
+    collider.size = {std::nanf(""), 1, 1};
+    steps(2);
+    EXPECT_FALSE(across({-5, 0, 0}, layerMask(kUnits)));
+    collider.size = {1, 1, 1};
+    steps(1);
+    const auto back = across({-5, 0, 0}, layerMask(kUnits));
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->point.x, -0.5f, 1e-4f);
+}
+
 TEST_F(SyncCostTest, JointsHoldTheirBodiesBetweenSteps) {
     ground();
     GameObject& hips = box("Hips", {0, 1.0f, 0}, {0.3f, 0.3f, 0.3f}, kDead);
