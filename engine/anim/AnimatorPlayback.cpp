@@ -145,8 +145,9 @@ void AnimatorPlayback::advance(double dt, std::vector<FiredEvent>& fired) {
 }
 
 void AnimatorPlayback::sampleState(const Layer& layer, const std::vector<ChannelValue>& rest,
-                                   std::vector<ChannelValue>& out) const {
+                                   std::vector<ChannelValue>& out, std::vector<EulerRotationCache>& rotations) const {
     out = rest;
+    if (rotations.size() < out.size()) rotations.resize(out.size());
     const AnimatorState& state = controller_->states[std::size_t(layer.state)];
     if (!state.clip) return;
     const double playhead = layer.time + phaseOffset(state);
@@ -156,7 +157,7 @@ void AnimatorPlayback::sampleState(const Layer& layer, const std::vector<Channel
         if (std::size_t(ct.channel) >= out.size()) continue;
         const Vec3 v = ct.track->sample(clipTime);
         if (ct.track->property == AnimProperty::LocalEulerAngles)
-            out[std::size_t(ct.channel)].rotation = quatFromEuler(v);
+            out[std::size_t(ct.channel)].rotation = rotations[std::size_t(ct.channel)].rotation(v);
         else
             out[std::size_t(ct.channel)].vector = v;
     }
@@ -167,10 +168,10 @@ void AnimatorPlayback::evaluate(const std::vector<ChannelValue>& rest, std::vect
         pose = rest;
         return;
     }
-    sampleState(current_, rest, pose);
+    sampleState(current_, rest, pose, currentRotations_);
     if (next_.state < 0) return;
-    std::vector<ChannelValue> incoming;
-    sampleState(next_, rest, incoming);
+    std::vector<ChannelValue>& incoming = incoming_;
+    sampleState(next_, rest, incoming, nextRotations_);
     const float w = float(std::clamp(fadeDuration_ > 0.0 ? fadeTime_ / fadeDuration_ : 1.0, 0.0, 1.0));
     for (std::size_t i = 0; i < pose.size() && i < incoming.size(); ++i) {
         pose[i].vector = pose[i].vector * (1.0f - w) + incoming[i].vector * w;

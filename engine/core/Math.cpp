@@ -1,7 +1,9 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -9,11 +11,31 @@ Color lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Quat quatFromEuler(const Vec3& e) {
-    const Quat qx = glm::angleAxis(radians(e.x), axis::right);
-    const Quat qy = glm::angleAxis(radians(e.y), axis::up);
-    const Quat qz = glm::angleAxis(radians(e.z), axis::forward);
-    return qy * qx * qz;
+namespace {
+
+Quat turnAboutX(float degrees) { return glm::angleAxis(radians(degrees), axis::right); }
+Quat turnAboutY(float degrees) { return glm::angleAxis(radians(degrees), axis::up); }
+Quat turnAboutZ(float degrees) { return glm::angleAxis(radians(degrees), axis::forward); }
+Quat combineTurns(const Quat& qx, const Quat& qy, const Quat& qz) { return qy * qx * qz; }
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+} // namespace
+
+Quat quatFromEuler(const Vec3& e) { return combineTurns(turnAboutX(e.x), turnAboutY(e.y), turnAboutZ(e.z)); }
+
+Quat EulerRotationCache::rotation(const Vec3& e) {
+    const bool sameX = known_ && sameBits(e.x, angles_.x);
+    const bool sameY = known_ && sameBits(e.y, angles_.y);
+    const bool sameZ = known_ && sameBits(e.z, angles_.z);
+    if (sameX && sameY && sameZ) return rotation_;
+    if (!sameX) turnX_ = turnAboutX(e.x);
+    if (!sameY) turnY_ = turnAboutY(e.y);
+    if (!sameZ) turnZ_ = turnAboutZ(e.z);
+    angles_ = e;
+    known_ = true;
+    rotation_ = combineTurns(turnX_, turnY_, turnZ_);
+    return rotation_;
 }
 
 float wrapDegrees360(float d) {

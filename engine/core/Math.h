@@ -50,6 +50,19 @@ inline float degrees(float radians) { return radians * (180.0f / kPi); }
 /// Rotation from Euler angles in degrees, applied Z, then X, then Y (rotation = Ry * Rx * Rz).
 /// Positive X pitches the forward vector down; positive Y turns right seen from above.
 Quat quatFromEuler(const Vec3& eulerDegrees);
+/// quatFromEuler for angles that change a few at a time (an animated channel, sampled every frame):
+/// keeps the last angles and the turn about each axis, and works out again only the turns whose
+/// angle changed, bit for bit. The rotation is always exactly the one quatFromEuler gives.
+class EulerRotationCache {
+public:
+    Quat rotation(const Vec3& eulerDegrees);
+
+private:
+    Vec3 angles_{0.0f};
+    Quat turnX_{1, 0, 0, 0}, turnY_{1, 0, 0, 0}, turnZ_{1, 0, 0, 0};
+    Quat rotation_{1, 0, 0, 0};
+    bool known_ = false;
+};
 /// Euler angles in degrees of a rotation, each in [0, 360), in the Z-X-Y convention above.
 Vec3 eulerFromQuat(const Quat& rotation);
 /// Rotation whose forward is `forward` and whose up is as close to `up` as possible.

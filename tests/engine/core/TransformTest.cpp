@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -36,6 +41,27 @@ TEST(Transform, EulerAnglesFollowTheZThenXThenYConvention) {
         expectNear(t.forward(), c.forward);
         expectNear(t.up(), c.up);
         expectNear(glm::cross(t.up(), t.forward()), t.right());
+    }
+}
+
+TEST(Transform, AnEulerRotationCacheGivesQuatFromEulerBitForBit) {
+    // Angles as an animated channel feeds them: some axes held, some moving, a value repeated, a sign
+    // of zero flipped (sin(-0) is -0), a turn back to earlier angles and a NaN.
+    const float nan = std::nanf("");
+    const Vec3 sequence[] = {
+        {0, 0, 0},    {0, 0, 0},     {10, 0, 0},   {10, 0, 0},    {10, 25, 0},     {12.5f, 25, 0},
+        {12.5f, 25, -3}, {-0.0f, 25, -3}, {0.0f, 25, -3}, {0.0f, -0.0f, -3}, {10, 0, 0}, {400, -720, 1e-30f},
+        {nan, 5, 5},  {nan, 5, 5},   {1, 5, 5},    {0, 0, 0},
+    };
+    const auto bits = [](const Quat& q) {
+        std::uint32_t b[4];
+        std::memcpy(b, &q, sizeof b);
+        return std::vector<std::uint32_t>(b, b + 4);
+    };
+    EulerRotationCache cache;
+    for (const Vec3& e : sequence) {
+        SCOPED_TRACE(testing::Message() << "euler " << e.x << "," << e.y << "," << e.z);
+        EXPECT_EQ(bits(cache.rotation(e)), bits(quatFromEuler(e)));
     }
 }
 
