@@ -640,15 +640,22 @@ void PhysicsScene::placeCollider(ColliderProxy& p) {
 }
 
 void PhysicsScene::syncCollider(ColliderProxy& p, bool checkFields) {
-    Collider& collider = *p.collider;
-    Transform& t = *p.transform;
-    // Runs for every collider before queries: the common "nothing changed" answer must come from
-    // the pose version alone. Re-parenting bumps the pose version too.
+    // Runs for every collider at every step and before queries: the common "nothing changed" answer
+    // must come from the pose version alone, or (checking fields) from its description, and stays
+    // in this small function; the work for a change is in the next. Re-parenting bumps the pose
+    // version too.
     const bool moved = !isCurrent(p);
     if (!moved && !p.needsBind && !checkFields) return;
+    const Collider& collider = *p.collider;
     const ColliderShape shape = collider.shape();
     const bool reshaped = !p.poseKnown || !sameDescription(shape, p.built, p.builtHoldsNaN);
     if (!moved && !reshaped && !p.needsBind && collider.isTrigger == p.builtTrigger) return;
+    syncChangedCollider(p, shape, reshaped);
+}
+
+void PhysicsScene::syncChangedCollider(ColliderProxy& p, const ColliderShape& shape, bool reshaped) {
+    Collider& collider = *p.collider;
+    Transform& t = *p.transform;
     GameObject* parent = p.object->parent();
     const bool rebind = p.needsBind || collider.isTrigger != p.builtTrigger || parent != p.boundParent;
 

@@ -83,6 +83,7 @@ private:
     void syncBodyPose(BodyProxy& body);
     void boundBody(BodyProxy& body);
     void syncCollider(ColliderProxy& collider, bool checkFields);
+    void syncChangedCollider(ColliderProxy& collider, const ColliderShape& shape, bool reshaped);
     bool resizeCollider(ColliderProxy& collider, const ColliderShape& shape, const Vec3& scale);
     void syncJoint(JointProxy& joint);
     BodyProxy* ownBodyOf(JointProxy& joint);
