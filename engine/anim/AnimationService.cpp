@@ -17,10 +17,15 @@ void AnimationService::remove(Animator& animator) {
 }
 
 void AnimationService::update(float dt) {
-    // A snapshot: animators may be enabled, disabled or destroyed by events while this runs.
-    const std::vector<Handle<Animator>> snapshot = animators_;
+    // A snapshot: animators may be enabled, disabled or destroyed by events while this runs. Its
+    // storage is kept between frames; an update run from inside one (an event's doing) makes its own.
+    std::vector<Handle<Animator>> snapshot;
+    snapshot.swap(snapshot_);
+    snapshot.assign(animators_.begin(), animators_.end());
     for (const auto& h : snapshot)
         if (Animator* a = h.get(); a && a->isActiveAndEnabled()) a->advance(dt);
+    snapshot.clear();
+    snapshot_.swap(snapshot);
 }
 
 } // namespace engine

@@ -21,6 +21,7 @@ public:
 
 private:
     std::vector<Handle<Animator>> animators_;
+    std::vector<Handle<Animator>> snapshot_; // update's snapshot, kept for its storage
 };
 
 } // namespace engine

@@ -516,19 +516,24 @@ void PhysicsScene::boundBody(BodyProxy& b) {
 }
 
 void PhysicsScene::writeBackDynamicBodies() {
-    std::vector<std::pair<int, BodyProxy*>> moved;
+    // Parents first: writing a parent moves its children, so a child written before would drift.
+    // Sorted by depth, then by place in the body list (the order a stable sort by depth gives); the
+    // list keeps its storage from step to step.
+    std::vector<MovedBody>& moved = movedScratch_;
+    moved.clear();
     for (auto& b : bodies_)
         if (b->inWorld && !b->kinematic && b->body->isActive())
-            moved.emplace_back(hierarchyDepth(*b->object), b.get());
-    // Parents first: writing a parent moves its children, so a child written before would drift.
-    std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : moved) {
+            moved.push_back({hierarchyDepth(*b->object), moved.size(), b.get()});
+    std::sort(moved.begin(), moved.end(), [](const MovedBody& x, const MovedBody& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (auto& [depth, order, b] : moved) {
         const btTransform& pose = b->body->getWorldTransform();
         b->transform->setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
     }
     // Only now that every pose is written: remember what each transform looks like, so the next
     // sync does not take these writes for moves by hand.
-    for (auto& [depth, b] : moved) {
+    for (auto& [depth, order, b] : moved) {
         (void)b->transform->position();
         b->poseVersion = b->transform->poseVersion();
         for (ColliderProxy* c : b->colliders) {

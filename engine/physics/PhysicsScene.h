@@ -121,6 +121,12 @@ private:
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    struct MovedBody {
+        int depth;
+        std::size_t order;
+        BodyProxy* body;
+    };
+    std::vector<MovedBody> movedScratch_; // writeBackDynamicBodies' list, kept for its storage
     std::vector<std::unique_ptr<JointProxy>> joints_;
 };
 
