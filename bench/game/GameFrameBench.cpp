@@ -6,7 +6,10 @@
 // the GPU to finish the frame (llvmpipe rasterises on other cores; a real GPU works in parallel).
 //
 //   bench_game_frame [--level N=2] [--seconds S=40] [--msaa N=-1] [--render-scale F=1] [--seed N=1]
+//                    [--size WxH=720x1560]
 //     --msaa -1 lets the renderer choose (off on a software renderer, 4 on a real GPU).
+//     --size: a smaller frame of the same shape draws the same meshes and effects (culling sees the
+//     same view) much faster on a software renderer: for counting draws, not for timing them.
 //
 // Run a Release build; quote medians, the machine is shared.
 #include <time.h>
@@ -46,6 +49,7 @@ struct Options {
     int msaa = -1;
     float renderScale = 1.0f;
     std::uint32_t seed = 1;
+    int width = 720, height = 1560;
 };
 
 struct Frame {
@@ -79,6 +83,13 @@ Options parse(int argc, char** argv) {
         else if (a == "--msaa") o.msaa = std::atoi(argv[i + 1]);
         else if (a == "--render-scale") o.renderScale = float(std::atof(argv[i + 1]));
         else if (a == "--seed") o.seed = std::uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w >= 16 && h >= 16) {
+                o.width = w;
+                o.height = h;
+            }
+        }
     }
     return o;
 }
@@ -108,8 +119,8 @@ void printTable(const char* title, const std::vector<Frame>& frames) {
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     engine::GlWindowDef def;
-    def.width = 720;
-    def.height = 1560;
+    def.width = options.width;
+    def.height = options.height;
     def.offscreen = true;
     def.vsync = false;
     engine::GlWindow window(def);
@@ -170,8 +181,8 @@ int main(int argc, char** argv) {
     for (const Frame& f : frames)
         if (f.units == most) busiest.push_back(f);
 
-    std::printf("game frames at 720x1560 off screen, level %d, %.0f game s, msaa %d, render scale %.2f (%s)\n",
-                options.level, options.seconds, msaaUsed, double(options.renderScale), description.c_str());
+    std::printf("game frames at %dx%d off screen, level %d, %.0f game s, msaa %d, render scale %.2f (%s)\n",
+                options.width, options.height, options.level, options.seconds, msaaUsed, double(options.renderScale), description.c_str());
     printTable("all frames after the first 30", frames);
     char title[96];
     std::snprintf(title, sizeof title, "busiest frames: %d units on the field", most);
