@@ -17,8 +17,10 @@ class Material;
 /// drawn as one range. Internal to the renderer; the GL calls need the context current.
 class GlMeshBatch {
 public:
-    /// Meshes up to this many vertices are worth transforming on the CPU every frame.
-    static constexpr std::size_t kMaxVertices = 600;
+    /// Meshes up to this many vertices are transformed on the CPU every frame to share a draw: a
+    /// unit's larger parts (coats, tails, beards: 700-1500 vertices) and a map's smaller merged
+    /// cells, each drawn alone, made up half the draws of a crowded fight.
+    static constexpr std::size_t kMaxVertices = 1600;
 
     /// Materials that draw alike once their colour is in the vertices (same shader, texture, light
     /// and fog settings, emission, sidedness and queue).

@@ -5,6 +5,7 @@
 
 #include "OffscreenScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlMeshBatch.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,6 +20,13 @@ std::shared_ptr<Material> unlit(const Color& c) {
     m->shader = ShaderKind::Unlit;
     m->setColor(c);
     return m;
+}
+
+/// A sphere too large for the per-frame batch of small meshes.
+std::shared_ptr<Mesh> bigBall(float radius) {
+    auto ball = MeshGenerator::sphere(radius, 64, 48);
+    EXPECT_GT(ball->vertexCount(), GlMeshBatch::kMaxVertices);
+    return ball;
 }
 
 /// A camera looking down +Z at a wall of objects in the z = 0 plane.
@@ -127,8 +135,7 @@ TEST(Batching, EffectsDrawnOneAfterAnotherInOneStateShareADrawAndKeepTheirFarToN
 /// one on another layer.
 struct StillMap : Wall {
     StillMap() {
-        const auto ball = MeshGenerator::sphere(0.6f, 32, 24);
-        EXPECT_GT(ball->vertices().size(), 600u);
+        const auto ball = bigBall(0.6f);
         for (int i = 0; i < 12; ++i) {
             MeshRenderer& r = add(ball, i % 2 ? red : blue, {float(i % 4) * 1.6f - 2.4f, float(i / 4) * 1.6f - 1.6f, 0});
             if (i == 11) r.gameObject().setLayer(3);
@@ -169,7 +176,7 @@ TEST(StaticBatch, ASharedMaterialRecolouredAfterMergingShowsItsNewColourOnTheNex
     StillMap map;
     auto glowing = unlit(Color(0.3f, 0.3f, 0.3f));
     glowing->emission = Color(0.4f, 0.0f, 0.0f); // another way of drawing: a batch of its own
-    const auto ball = MeshGenerator::sphere(0.6f, 32, 24);
+    const auto ball = bigBall(0.6f);
     map.add(ball, glowing, {-2.4f, 3.2f, 0});
     map.add(ball, glowing, {2.4f, 3.2f, 0});
     auto& batch = map.s.world->createObject("Batcher").addComponent<StaticBatch>();
@@ -208,7 +215,7 @@ TEST(StaticBatch, LargeMergedMeshesKeepNoArraysOnceUploadedButTheirBoundsAndCoun
     const GameObject* merged = batch.gameObject().findChild("StaticBatch");
     ASSERT_NE(merged, nullptr);
     const Mesh& mesh = *merged->getComponent<MeshRenderer>()->mesh;
-    const std::size_t ballVertices = MeshGenerator::sphere(0.6f, 32, 24)->vertexCount();
+    const std::size_t ballVertices = bigBall(0.6f)->vertexCount();
     EXPECT_FALSE(mesh.isMade()) << "given back after the upload";
     EXPECT_EQ(mesh.vertexCount(), 11 * ballVertices);
     EXPECT_GT(mesh.boundsRadius(), 3.0f);
@@ -222,15 +229,15 @@ TEST(StaticBatch, LargeMergedMeshesKeepNoArraysOnceUploadedButTheirBoundsAndCoun
 
 TEST(StaticBatch, LeavesOutWhatMayChangeAndDoesNothingWithoutARenderer) {
     StillMap map;
-    map.add(MeshGenerator::sphere(0.5f, 32, 24), map.red, {0, 3, 0}).instanceMaterial(); // its own material
+    map.add(bigBall(0.5f), map.red, {0, 3, 0}).instanceMaterial(); // its own material
     auto glass = unlit(Color(1, 1, 1));
     glass->blend = BlendMode::Alpha;
-    map.add(MeshGenerator::sphere(0.5f, 32, 24), glass, {1, 3, 0});
+    map.add(bigBall(0.5f), glass, {1, 3, 0});
     auto& batch = map.s.world->createObject("Batcher").addComponent<StaticBatch>();
     batch.roots = {Handle<GameObject>(*map.root)};
     map.s.frame();
     EXPECT_EQ(batch.mergedRenderers(), 11);
-    MeshRenderer& late = map.add(MeshGenerator::sphere(0.6f, 32, 24), map.red, {3, 3, 0});
+    MeshRenderer& late = map.add(bigBall(0.6f), map.red, {3, 3, 0});
     map.s.frame();
     EXPECT_FALSE(late.drawnByBatch()) << "enabled after the batch was made: drawn on its own";
 
