@@ -29,16 +29,19 @@ void HorizontalOrVerticalLayoutGroup::arrange(const CanvasRect& rect, const std:
     const Vec2 align{horizontalFraction(childAlignment), 1.0f - verticalFraction(childAlignment)};
     const Vec2 start{padding.x, padding.z};
 
-    std::vector<RectTransform*> order = children;
-    if (reverseArrangement) std::reverse(order.begin(), order.end());
-    const auto n = float(order.size());
+    const std::size_t count = children.size();
+    const auto child = [&](std::size_t i) -> RectTransform& {
+        return *children[reverseArrangement ? count - 1 - i : i];
+    };
+    const auto n = float(count);
     const float share = (avail[m] - spacing * (n - 1)) / n;
-
-    std::vector<Vec2> sizes;
-    std::vector<float> slots;
+    std::vector<Vec2>& sizes = scratch_.sizes;
+    std::vector<float>& slots = scratch_.slots;
+    sizes.clear();
+    slots.clear();
     float content = spacing * (n - 1);
-    for (RectTransform* child : order) {
-        const Vec2 own = ownSize(*child, rect);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 own = ownSize(child(i), rect);
         Vec2 size = own;
         float slot = own[m];
         if (controlMain) {
@@ -53,11 +56,11 @@ void HorizontalOrVerticalLayoutGroup::arrange(const CanvasRect& rect, const std:
         content += slot;
     }
     float pen = start[m] + (avail[m] - content) * align[m];
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         Vec2 offset;
         offset[m] = pen + (slots[i] - sizes[i][m]) * align[m];
         offset[c] = start[c] + (avail[c] - sizes[i][c]) * align[c];
-        placeChild(*order[i], offset, sizes[i]);
+        placeChild(child(i), offset, sizes[i]);
         pen += slots[i] + spacing;
     }
 }

@@ -25,6 +25,17 @@ public:
 
 protected:
     bool vertical_ = false;
+
+private:
+    /// Each child's size and slot along the main axis, kept between passes so a layout allocates
+    /// nothing; a copy of the group starts empty.
+    struct Scratch {
+        Scratch() = default;
+        Scratch(const Scratch&) {}
+        Scratch& operator=(const Scratch&) { return *this; }
+        std::vector<Vec2> sizes;
+        std::vector<float> slots;
+    } scratch_;
 };
 
 } // namespace engine::ui
