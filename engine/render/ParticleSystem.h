@@ -35,8 +35,9 @@ struct Particle {
 /// `looping`), with random start values between the two ends of each range, gravity, drag, size
 /// and colour over the particle's life. Simulated once per frame (before rendering) on scaled game
 /// time, so it freezes at time scale 0; it simulates in headless runs too (only drawing needs a
-/// render service), unless the run says nothing will show particles (see ParticleSimulation). Randomness comes from the system's own generator, never the world's shared one,
-/// so whether effects run does not change the game's random draws.
+/// render service), unless the run says nothing will show particles (see ParticleSimulation).
+/// Randomness comes from the system's own generator, never the world's shared one, so whether
+/// effects run does not change the game's random draws.
 ///
 /// Effects are templates: every public field below is authored under its own name.
 /// Ranges are Vec2 [min, max]; `bursts` is a list of [time, count].
