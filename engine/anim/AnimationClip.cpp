@@ -97,12 +97,28 @@ bool readEvent(AnimContentReader& reader, const FieldSource& node, float length,
 } // namespace
 
 Vec3 AnimationTrack::sample(float time) const {
+    std::size_t segment = 0;
+    return sample(time, segment);
+}
+
+Vec3 AnimationTrack::sample(float time, std::size_t& segment) const {
     if (keys.empty()) return Vec3(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
+    // A NaN time counts as before the first key (the search below needs a time inside the keys).
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
-    const std::size_t i = std::size_t(next - keys.begin()) - 1;
+    // The segment is the last key at or before `time` (times strictly increase, so there is one):
+    // the one found last time, the next one, or a search.
+    std::size_t i = segment;
+    if (!(i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time)) {
+        if (i + 2 < keys.size() && keys[i + 1].time <= time && time < keys[i + 2].time) {
+            ++i;
+        } else {
+            const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                               [](float t, const Keyframe& k) { return t < k.time; });
+            i = std::size_t(next - keys.begin()) - 1;
+        }
+    }
+    segment = i;
     const Keyframe& a = keys[i];
     const Keyframe& b = keys[i + 1];
     const float h = b.time - a.time;

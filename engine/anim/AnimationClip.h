@@ -34,6 +34,10 @@ struct AnimationTrack {
 
     /// Value at `time` seconds; held flat before the first and after the last key.
     Vec3 sample(float time) const;
+    /// The same value, the keys searched from `segment` (the index of the key a previous call
+    /// started from, kept by a caller that samples this track frame after frame); `segment` is
+    /// updated. Any starting index gives the same value, only the search is shorter.
+    Vec3 sample(float time, std::size_t& segment) const;
 };
 
 /// A call placed at a clip time: `function` is called on the animated object's components that

@@ -145,9 +145,9 @@ void AnimatorPlayback::advance(double dt, std::vector<FiredEvent>& fired) {
 }
 
 void AnimatorPlayback::sampleState(const Layer& layer, const std::vector<ChannelValue>& rest,
-                                   std::vector<ChannelValue>& out, std::vector<EulerRotationCache>& rotations) const {
+                                   std::vector<ChannelValue>& out, std::vector<ChannelScratch>& scratch) const {
     out = rest;
-    if (rotations.size() < out.size()) rotations.resize(out.size());
+    if (scratch.size() < out.size()) scratch.resize(out.size());
     const AnimatorState& state = controller_->states[std::size_t(layer.state)];
     if (!state.clip) return;
     const double playhead = layer.time + phaseOffset(state);
@@ -155,9 +155,10 @@ void AnimatorPlayback::sampleState(const Layer& layer, const std::vector<Channel
     const float clipTime = float(normalized * double(state.clip->length));
     for (const auto& ct : controller_->stateTracks(layer.state)) {
         if (std::size_t(ct.channel) >= out.size()) continue;
-        const Vec3 v = ct.track->sample(clipTime);
+        ChannelScratch& channel = scratch[std::size_t(ct.channel)];
+        const Vec3 v = ct.track->sample(clipTime, channel.segment);
         if (ct.track->property == AnimProperty::LocalEulerAngles)
-            out[std::size_t(ct.channel)].rotation = rotations[std::size_t(ct.channel)].rotation(v);
+            out[std::size_t(ct.channel)].rotation = channel.rotation.rotation(v);
         else
             out[std::size_t(ct.channel)].vector = v;
     }
@@ -168,10 +169,10 @@ void AnimatorPlayback::evaluate(const std::vector<ChannelValue>& rest, std::vect
         pose = rest;
         return;
     }
-    sampleState(current_, rest, pose, currentRotations_);
+    sampleState(current_, rest, pose, currentScratch_);
     if (next_.state < 0) return;
     std::vector<ChannelValue>& incoming = incoming_;
-    sampleState(next_, rest, incoming, nextRotations_);
+    sampleState(next_, rest, incoming, nextScratch_);
     const float w = float(std::clamp(fadeDuration_ > 0.0 ? fadeTime_ / fadeDuration_ : 1.0, 0.0, 1.0));
     for (std::size_t i = 0; i < pose.size() && i < incoming.size(); ++i) {
         pose[i].vector = pose[i].vector * (1.0f - w) + incoming[i].vector * w;

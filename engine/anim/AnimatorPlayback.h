@@ -64,17 +64,23 @@ private:
     double phaseOffset(const AnimatorState& state) const;
     void takeTransition();
     bool conditionsHold(const AnimatorTransition& t) const;
+    /// What sampling one channel frame after frame keeps: its key segment and its Euler rotation cache.
+    struct ChannelScratch {
+        std::size_t segment = 0;
+        EulerRotationCache rotation;
+    };
     void sampleState(const Layer& layer, const std::vector<ChannelValue>& rest, std::vector<ChannelValue>& out,
-                     std::vector<EulerRotationCache>& rotations) const;
+                     std::vector<ChannelScratch>& scratch) const;
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<float> values_; // one per parameter; bools and triggers as 0/1, ints as whole numbers
     Layer current_, next_;
     double fadeTime_ = 0.0, fadeDuration_ = 0.0;
-    // Scratch of evaluate, kept so a frame neither converts unchanged Euler keys again nor allocates:
-    // one rotation cache per channel for the current state and one for the state fading in, and the
-    // fading state's pose. Caches only: they never change what evaluate gives.
-    mutable std::vector<EulerRotationCache> currentRotations_, nextRotations_;
+    // Scratch of evaluate, kept so a frame neither searches keys from the start nor converts
+    // unchanged Euler keys again nor allocates: one per channel for the current state and one for
+    // the state fading in, and the fading state's pose. Caches only: they never change what
+    // evaluate gives.
+    mutable std::vector<ChannelScratch> currentScratch_, nextScratch_;
     mutable std::vector<ChannelValue> incoming_;
 };
 

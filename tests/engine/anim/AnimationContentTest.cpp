@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "AnimTestSupport.h"
 #include "engine/anim/AnimationClip.h"
@@ -31,6 +35,36 @@ TEST(AnimationTrack, InterpolatesLinearlySmoothlyOrInSteps) {
     const float h = 1e-3f;
     EXPECT_NEAR((track.sample(2.0f + h).x - track.sample(2.0f).x) / h, -5.0f, 0.05f);
     EXPECT_NEAR((track.sample(3.0f).x - track.sample(3.0f - h).x) / h, 0.0f, 0.1f); // a straight line: -20
+}
+
+TEST(AnimationTrack, ASearchFromTheLastSegmentGivesTheSameValues) {
+    // A looping walk sampled frame after frame: forward within a segment and across keys, on key
+    // times, a jump back after the loop, a jump forward over several keys, outside the keys, and a
+    // NaN (held at the first key). Each value equals a fresh search's, bit for bit.
+    AnimationTrack track;
+    track.keys = {{0.0f, {0, 0, 0}, KeyInterpolation::Smooth},   {0.2f, {30, -5, 2}, KeyInterpolation::Smooth},
+                  {0.45f, {-10, 4, 1}, KeyInterpolation::Linear}, {0.5f, {5, 5, 5}, KeyInterpolation::Step},
+                  {0.8f, {12, -2, 0}, KeyInterpolation::Smooth},  {1.0f, {0, 0, 0}, KeyInterpolation::Smooth}};
+    const float times[] = {0.0f, 0.01f, 0.05f, 0.2f,  0.21f, 0.44f, 0.45f, 0.46f, 0.5f, 0.79f, 0.99f, 1.0f,
+                           0.02f, 0.03f, 0.9f, 0.1f, -0.5f, 1.5f, 0.47f, std::nanf(""), 0.6f, 0.6f};
+    const auto bits = [](const Vec3& v) {
+        std::uint32_t b[3];
+        std::memcpy(b, &v, sizeof b);
+        return std::vector<std::uint32_t>(b, b + 3);
+    };
+    std::size_t segment = 0;
+    for (float t : times) {
+        SCOPED_TRACE(::testing::Message() << "t = " << t);
+        EXPECT_EQ(bits(track.sample(t, segment)), bits(track.sample(t)));
+        EXPECT_LT(segment, track.keys.size());
+    }
+    EXPECT_EQ(bits(track.sample(std::nanf(""))), bits(track.keys.front().value));
+    // A segment left by a longer track (the channel's clip changed) is no trouble either.
+    AnimationTrack shorter;
+    shorter.keys = {{0.0f, {1, 2, 3}}, {0.5f, {3, 2, 1}}};
+    segment = 4;
+    EXPECT_EQ(bits(shorter.sample(0.25f, segment)), bits(shorter.sample(0.25f)));
+    EXPECT_EQ(segment, 0u);
 }
 
 namespace {
