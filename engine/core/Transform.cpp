@@ -8,14 +8,10 @@
 
 namespace engine {
 
-// GameObject::parent() without its call (pose reads walk up every level): the world's hidden roots
-// count as no parent.
-inline Transform* Transform::parentOf(const GameObject& object) {
-    GameObject* p = object.parent_;
-    return p && !object.world_->isHiddenRoot(p) ? &p->transform_ : nullptr;
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
 }
-
-Transform* Transform::parent() const { return parentOf(*owner_); }
 
 void Transform::markDirty() {
     // Invariant: a dirty transform has only dirty descendants, so the walk can stop early.
@@ -87,7 +83,7 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* p = parentOf(*owner_); p; p = parentOf(*p->owner_)) s *= p->localScale_;
+    for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
     return s;
 }
 

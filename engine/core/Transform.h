@@ -87,7 +87,6 @@ private:
     friend class World;
     void markDirty();
     void updateWorld() const;
-    static Transform* parentOf(const GameObject& object);
 
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-static_assert(RenderList<BlobShadow>::slotted(), "enabling and disabling cost no search");
-
 ENGINE_DEFINE_COMPONENT(BlobShadow, Component, "BlobShadow") {
     fields.field("radius", &BlobShadow::radius)
         .field("opacity", &BlobShadow::opacity)
@@ -34,11 +32,11 @@ BlobShadow::Placement BlobShadow::placement(const std::function<std::optional<fl
 }
 
 void BlobShadow::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->shadows, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->shadows.add(this);
 }
 
 void BlobShadow::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->shadows, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->shadows.remove(this);
 }
 
 } // namespace engine

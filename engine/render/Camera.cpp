@@ -10,8 +10,6 @@
 
 namespace engine {
 
-static_assert(RenderList<Camera>::slotted(), "enabling and disabling cost no search");
-
 ENGINE_DEFINE_COMPONENT(Camera, Component, "Camera") {
     fields.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)
@@ -91,11 +89,11 @@ Ray Camera::screenPointToRay(const Vec2& pixel) const {
 }
 
 void Camera::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->cameras, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->cameras.add(this);
 }
 
 void Camera::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->cameras, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->cameras.remove(this);
 }
 
 } // namespace engine

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-static_assert(RenderList<Light>::slotted(), "enabling and disabling cost no search");
-
 ENGINE_DEFINE_COMPONENT(Light, Component, "Light") {
     fields.field("color", &Light::color).field("intensity", &Light::intensity);
 }
@@ -15,11 +13,11 @@ ENGINE_DEFINE_COMPONENT(Light, Component, "Light") {
 Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
 void Light::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->lights, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->lights.add(this);
 }
 
 void Light::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->lights, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->lights.remove(this);
 }
 
 } // namespace engine

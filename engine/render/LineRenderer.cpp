@@ -9,8 +9,6 @@
 
 namespace engine {
 
-static_assert(RenderList<LineRenderer>::slotted(), "enabling and disabling cost no search");
-
 ENGINE_DEFINE_COMPONENT(LineRenderer, Component, "LineRenderer") {
     fields.field("positions", &LineRenderer::positions)
         .field("useWorldSpace", &LineRenderer::useWorldSpace)
@@ -43,11 +41,11 @@ Vec3 LineRenderer::worldPosition(int index) const {
 }
 
 void LineRenderer::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->lines, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->lines.add(this);
 }
 
 void LineRenderer::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->lines, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->lines.remove(this);
 }
 
 } // namespace engine

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-static_assert(RenderList<MeshRenderer>::slotted(), "enabling and disabling cost no search");
-
 ENGINE_DEFINE_COMPONENT(MeshRenderer, Component, "MeshRenderer") {
     fields.field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
@@ -31,11 +29,11 @@ Material& MeshRenderer::instanceMaterial() {
 }
 
 void MeshRenderer::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->meshes, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->meshes.add(this);
 }
 
 void MeshRenderer::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->meshes, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->meshes.remove(this);
 }
 
 } // namespace engine

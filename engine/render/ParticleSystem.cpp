@@ -220,12 +220,12 @@ Color ParticleSystem::currentColor(const Particle& p) const {
 }
 
 void ParticleSystem::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->particles, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->particles.add(this);
     if (playOnAwake) play();
 }
 
 void ParticleSystem::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->particles, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->particles.remove(this);
     stop(true);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 
@@ -102,6 +103,8 @@ protected:
     void onDisable() override;
 
 private:
+    friend class RenderList<ParticleSystem>;
+    RenderListSlot renderSlot_; // where the render registry lists this component
     void spawnOne();
     float random01();
     float randomRange(const Vec2& range) { return range.x + (range.y - range.x) * random01(); }

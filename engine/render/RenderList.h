@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -22,12 +21,11 @@ private:
     std::uint32_t index_ = kNone;
 };
 
-/// The live items of one kind, in the order they were added. Adding and removing cost O(1) for
-/// items that keep a RenderListSlot (a private member `renderSlot_`, with this list a friend): a
+/// The live items of one kind, in the order they were added. Each item keeps a RenderListSlot (a
+/// private member `renderSlot_`, with this list a friend), so adding and removing cost O(1): a
 /// removal leaves a hole in place, and the holes are squeezed out, keeping the order, before the
 /// list is next read or once they outnumber the items. A map start enables and disables thousands
 /// of renderers, and a search and a shift of everything behind each one made that quadratic.
-/// Items without a slot are found by a search when removed (lists that stay short).
 ///
 /// Reads (iteration, size, indexing) see the items only; an iteration must not add or remove
 /// (index walks may: an added item comes at the end, as before).
@@ -60,24 +58,9 @@ public:
     T* operator[](std::size_t i) const { return live()[i]; }
     T* front() const { return live().front(); }
 
-    /// Whether items of this kind keep their slot (removal without a search).
-    static constexpr bool slotted() {
-        static_assert(sizeof(T) > 0, "the item's type must be complete wherever its list is used");
-        return requires(const T& t) { t.renderSlot_; };
-    }
-
 private:
-    std::uint32_t slotOf(const T& item) const {
-        if constexpr (slotted()) {
-            return item.renderSlot_.index_;
-        } else {
-            const auto it = std::find(items_.begin(), items_.end(), &item);
-            return it == items_.end() ? RenderListSlot::kNone : std::uint32_t(it - items_.begin());
-        }
-    }
-    static void setSlot([[maybe_unused]] T& item, [[maybe_unused]] std::uint32_t at) {
-        if constexpr (slotted()) item.renderSlot_.index_ = at;
-    }
+    static std::uint32_t slotOf(const T& item) { return item.renderSlot_.index_; }
+    static void setSlot(T& item, std::uint32_t at) { item.renderSlot_.index_ = at; }
 
     const std::vector<T*>& live() const {
         if (holes_ != 0) squeeze();

@@ -28,15 +28,6 @@ public:
     RenderList<SpriteRenderer> sprites;
     RenderList<BlobShadow> shadows;
     RenderList<StaticBatch> staticBatches; ///< their colours are brought up to date before drawing
-
-    template <class T>
-    static void add(RenderList<T>& list, T* item) {
-        list.add(item);
-    }
-    template <class T>
-    static void remove(RenderList<T>& list, T* item) {
-        list.remove(item);
-    }
 };
 
 } // namespace engine

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-static_assert(RenderList<SpriteRenderer>::slotted(), "enabling and disabling cost no search");
-
 ENGINE_DEFINE_COMPONENT(SpriteRenderer, Component, "SpriteRenderer") {
     fields.field("size", &SpriteRenderer::size)
         .field("color", &SpriteRenderer::color)
@@ -29,11 +27,11 @@ bool FieldCodec<SpriteShape>::read(const FieldSource& s, SpriteShape& v, FieldRe
 }
 
 void SpriteRenderer::onEnable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::add(r->sprites, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->sprites.add(this);
 }
 
 void SpriteRenderer::onDisable() {
-    if (auto* r = world().services().find<RenderRegistry>()) RenderRegistry::remove(r->sprites, this);
+    if (auto* r = world().services().find<RenderRegistry>()) r->sprites.remove(this);
 }
 
 } // namespace engine

@@ -44,7 +44,7 @@ public:
     int batches() const { return int(batches_.size()); }
 
     /// Makes again the merged meshes whose source materials changed colour since they were made
-    /// (the renderer's frame set-up calls it for every enabled batch, before drawing).
+    /// (the render components' PreRender step calls it for every enabled batch, before drawing).
     void followColourChanges();
 
 protected:

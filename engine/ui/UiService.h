@@ -149,7 +149,7 @@ private:
     UiRoleCache roles_;
     // Reused each pass so a layout allocates nothing once the UI has settled.
     std::vector<RectTransform*> arrangeScratch_;
-    std::vector<LateComponent> lateScratch_;
+    std::vector<LateComponent> lateScratch_; // one object's at a time: used up before its children are visited
     std::vector<Canvas*> rootsScratch_;
     int framesSinceLayout_ = 0;
     int headlessInterval_ = 1;

@@ -21,10 +21,6 @@ struct Slotted {
     friend class RenderList<Slotted>;
     RenderListSlot renderSlot_;
 };
-struct Plain {};
-
-static_assert(RenderList<Slotted>::slotted());
-static_assert(!RenderList<Plain>::slotted());
 
 /// Random adds, removes (of listed and unlisted items, repeated adds) and reads, checked against a
 /// plain vector kept the old way (find, push_back, erase from the middle).
@@ -64,7 +60,6 @@ TEST(RenderList, KeepsTheOrderItemsWereAddedInThroughAddsRemovesAndReads) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         matchesAPlainOrderedList<Slotted>(seed);
-        matchesAPlainOrderedList<Plain>(seed);
     }
 }
 
